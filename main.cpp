@@ -1,0 +1,143 @@
+// float-inspector: shows how a decimal number is stored as an IEEE 754
+// single-precision value: the value as stored, its 32 bits read as a signed
+// integer, and the same bits in hexadecimal with dots for the leading zeros.
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+// ---- Platform layer: the only code that differs between systems ----------
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+// The bit view of the value. A float read or written through a plain
+// std::uint32_t* breaks the aliasing rule; GCC and Clang document that
+// accesses through a may_alias type are exempt from type-based alias
+// analysis, and MSVC does no type-based alias analysis at all.
+#if defined(__GNUC__)
+typedef std::uint32_t __attribute__((__may_alias__)) float_bits;
+#else
+typedef std::uint32_t float_bits;
+#endif
+
+static bool input_can_wait;     // stdin is not a regular file: a read may block
+static bool output_is_terminal; // stdout is a terminal, so a clear is shown
+
+#ifdef _WIN32
+
+static void platform_start()
+{
+	DWORD mode;
+	input_can_wait = GetFileType(GetStdHandle(STD_INPUT_HANDLE)) != FILE_TYPE_DISK;
+	output_is_terminal = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+static void clear_terminal()
+{
+	HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+	CONSOLE_SCREEN_BUFFER_INFO info;
+	COORD home = {0, 0};
+	DWORD cells, written;
+
+	if (!output_is_terminal)
+		return;
+	std::fflush(stdout);
+	if (!GetConsoleScreenBufferInfo(out, &info))
+		return;
+	cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+	FillConsoleOutputCharacterA(out, ' ', cells, home, &written);
+	FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &written);
+	SetConsoleCursorPosition(out, home);
+}
+
+#else
+
+static void platform_start()
+{
+	struct stat in;
+	input_can_wait = fstat(STDIN_FILENO, &in) != 0 || !S_ISREG(in.st_mode);
+	output_is_terminal = isatty(STDOUT_FILENO) != 0;
+}
+
+static void clear_terminal()
+{
+	// Home, erase the screen, then the scrollback, as clear(1) does on
+	// xterm-compatible terminals.
+	if (output_is_terminal)
+		std::fputs("\033[H\033[2J\033[3J", stdout);
+}
+
+#endif
+
+// ---- The program ----------------------------------------------------------
+
+static void drop_line()
+{
+	int c;
+	do
+		c = std::getchar();
+	while (c != '\n' && c != EOF);
+}
+
+static std::int32_t rr;          // letter offset: added to digit codes beyond '9'
+static std::int32_t j;           // position in Resultat
+static std::int32_t nibbl;       // character code of the digit being placed
+static float als_gleitkomma;     // the number as read
+static float_bits *p;            // the bits of als_gleitkomma, read and written in place
+static std::uint8_t Resultat[9]; // the hexadecimal field: eight positions and a zero
+
+int main()
+{
+	platform_start();
+	for (;;) {
+		rr = 7;
+		p = reinterpret_cast<float_bits *>(&als_gleitkomma);
+		*p = 0;
+		std::printf("\nEnter your floatnumber (use . and NOT ,): ");
+		if (input_can_wait)
+			std::fflush(stdout);
+
+		switch (std::scanf("%f", &als_gleitkomma)) {
+		case EOF:
+			if (std::ferror(stdin)) {
+				std::fprintf(stderr, "float-inspector: standard input: %s\n",
+				             std::strerror(errno));
+				return 1;
+			}
+			std::putchar('\n');
+			if (std::fflush(stdout) == EOF || std::ferror(stdout)) {
+				std::fprintf(stderr, "float-inspector: standard output: %s\n",
+				             std::strerror(errno));
+				return 1;
+			}
+			return 0;
+		case 0: // not a number: it reports zero, and the rest of its line goes
+			drop_line();
+			break;
+		}
+
+		clear_terminal();
+		std::printf("Number: %8.6f\nAs integer: %d", static_cast<double>(als_gleitkomma),
+		            static_cast<std::int32_t>(*p));
+
+		for (j = 0; j <= 7; j++)
+			Resultat[j] = '.';
+		Resultat[8] = 0;
+		do {
+			nibbl = static_cast<std::int32_t>(*p & 0xF) + 0x30;
+			if (nibbl > 0x39)
+				nibbl += rr;
+			j--;
+			Resultat[j] = static_cast<std::uint8_t>(nibbl);
+			*p >>= 4;
+		} while (*p != 0);
+
+		std::printf("\nAs hexadecimal = %s\n", reinterpret_cast<char *>(Resultat));
+	}
+}
