@@ -1,0 +1,415 @@
+// End-to-end tests of float-inspector: the built program, run through pipes,
+// files and a pseudo-terminal, its standard output compared exactly.
+
+#include "program.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <csignal>
+#include <cmath>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace
+{
+
+const std::string prompt = "\nEnter your floatnumber (use . and NOT ,): ";
+
+struct Report {
+	std::string number, integer, hex;
+};
+
+const Report zero = {"0.000000", "0", ".......0"};
+const Report one = {"1.000000", "1065353216", "3F800000"};
+
+std::string text_of(const Report &r)
+{
+	return "Number: " + r.number + "\nAs integer: " + r.integer +
+	       "\nAs hexadecimal = " + r.hex + "\n";
+}
+
+// The whole standard output of a run whose input gives these reports, then ends.
+std::string transcript(const std::vector<Report> &reports)
+{
+	std::string out = prompt;
+	for (const Report &r : reports)
+		out += text_of(r) + prompt;
+	return out + "\n";
+}
+
+// The field of a bit pattern, worked out another way than the program's.
+std::string field_of(std::uint32_t bits)
+{
+	char hex[9];
+	std::snprintf(hex, sizeof hex, "%" PRIX32, bits);
+	return std::string(8 - std::strlen(hex), '.') + hex;
+}
+
+struct Case {
+	const char *name;
+	std::string input;
+	std::vector<Report> reports;
+};
+
+std::ostream &operator<<(std::ostream &os, const Case &c)
+{
+	return os << c.name;
+}
+
+const std::string many_digits(100000, '7');
+
+const Case cases[] = {
+    // Typed numbers and their reports.
+    {"one", "1\n", {one}},
+    {"minus_two_and_a_half", "-2.5\n", {{"-2.500000", "-1071644672", "C0200000"}}},
+    {"zero", "0\n", {zero}},
+    {"one_tenth", "0.1\n", {{"0.100000", "1036831949", "3DCCCCCD"}}},
+    {"hundred", "100\n", {{"100.000000", "1120403456", "42C80000"}}},
+    {"beyond_24_bits", "16777217\n", {{"16777216.000000", "1266679808", "4B800000"}}},
+    {"subnormal", "1e-40\n", {{"0.000000", "71362", "...116C2"}}},
+    {"negative_zero", "-0\n", {{"-0.000000", "-2147483648", "80000000"}}},
+    {"largest_finite",
+     "3.4028235e38\n",
+     {{"340282346638528859811704183484516925440.000000", "2139095039", "7F7FFFFF"}}},
+    {"nine_digits", "123456789\n", {{"123456792.000000", "1290500515", "4CEB79A3"}}},
+    {"signed_exponent", "+1.5e+2\n", {{"150.000000", "1125515264", "43160000"}}},
+    {"no_leading_digit", ".5\n", {{"0.500000", "1056964608", "3F000000"}}},
+    {"no_trailing_digit", "5.\n", {{"5.000000", "1084227584", "40A00000"}}},
+    {"leading_blanks", " \t 0.3\n", {{"0.300000", "1050253722", "3E99999A"}}},
+
+    // Rounding to nearest, ties to even, done once from the decimal text.
+    {"hair_above_half_rounds_up",
+     "1.0000000596046447753906251\n",
+     {{"1.000000", "1065353217", "3F800001"}}},
+    {"half_to_even_down", "1.000000059604644775390625\n", {one}},
+    {"half_to_even_up", "1.000000178813934326171875\n", {{"1.000000", "1065353218", "3F800002"}}},
+    {"even_integer_above_24_bits", "33554435\n", {{"33554436.000000", "1275068417", "4C000001"}}},
+    {"smallest_subnormal", "1.4e-45\n", {{"0.000000", "1", ".......1"}}},
+    {"above_half_smallest_subnormal", "7.1e-46\n", {{"0.000000", "1", ".......1"}}},
+    {"below_half_smallest_subnormal", "7e-46\n", {zero}},
+    {"tiny_negative_to_negative_zero", "-1e-50\n", {{"-0.000000", "-2147483648", "80000000"}}},
+    {"largest_subnormal", "1.1754942e-38\n", {{"0.000000", "8388607", "..7FFFFF"}}},
+    {"smallest_normal", "1.17549435e-38\n", {{"0.000000", "8388608", "..800000"}}},
+    {"just_below_overflow",
+     "3.40282356779733661637539395458142568447e38\n",
+     {{"340282346638528859811704183484516925440.000000", "2139095039", "7F7FFFFF"}}},
+    {"overflow", "3.4028236e38\n", {{"     inf", "2139095040", "7F800000"}}},
+    {"negative_overflow", "-1e39\n", {{"    -inf", "-8388608", "FF800000"}}},
+    {"infinity", "inf\n", {{"     inf", "2139095040", "7F800000"}}},
+
+    // Bit patterns reached through hexadecimal input.
+    {"pattern_1", "0x1p-149\n", {{"0.000000", "1", ".......1"}}},
+    {"pattern_A", "0xAp-149\n", {{"0.000000", "10", ".......A"}}},
+    {"pattern_10", "0x10p-149\n", {{"0.000000", "16", "......10"}}},
+    {"pattern_116C2", "0x116C2p-149\n", {{"0.000000", "71362", "...116C2"}}},
+    {"pattern_FF7FFFFF",
+     "-0x1.fffffep127\n",
+     {{"-340282346638528859811704183484516925440.000000", "-8388609", "FF7FFFFF"}}},
+
+    // What is not a number, and what follows a number on its line.
+    {"not_a_number", "abc\n", {zero}},
+    {"rest_of_failed_line_dropped", "abc 4\n5\n", {zero, {"5.000000", "1084227584", "40A00000"}}},
+    {"decimal_comma", "3,5\n", {{"3.000000", "1077936128", "40400000"}, zero}},
+    {"two_on_one_line", "1 2\n", {one, {"2.000000", "1073741824", "40000000"}}},
+    {"empty_lines_skipped", "\n\n\n1\n", {one}},
+    {"nothing", "", {}},
+    {"blank_only", "  \n\t\n", {}},
+    {"no_final_line_end", "1", {one}},
+    {"junk_without_line_end", "abc", {zero}},
+
+    // Hostile input.
+    {"crlf_line_ends",
+     "1\r\n-0\r\nabc\r\n1\r\n",
+     {one, {"-0.000000", "-2147483648", "80000000"}, zero, one}},
+    {"nul_bytes", std::string("\0\n1\0 2\n1\n", 9), {zero, one, zero, one}},
+    {"long_number", many_digits + "\n", {{"     inf", "2139095040", "7F800000"}}},
+    {"long_fraction", "0." + many_digits + "\n", {{"0.777778", "1061624946", "3F471C72"}}},
+    {"long_junk", "x" + many_digits + "\n1\n", {zero, one}},
+};
+
+class Typed : public testing::TestWithParam<Case>
+{
+};
+
+TEST_P(Typed, GivesItsReports)
+{
+	const Case &c = GetParam();
+	for (Stdin how : {Stdin::pipe, Stdin::file}) {
+		SCOPED_TRACE(how == Stdin::pipe ? "standard input a pipe"
+		                                : "standard input a file");
+		Outcome r = run(c.input, how);
+		EXPECT_EQ(r.out, transcript(c.reports));
+		EXPECT_EQ(r.err, "");
+		EXPECT_EQ(r.status, 0);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, Typed, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
+
+TEST(Typed, NotANumberGivesTheQuietNaN)
+{
+	Outcome r = run("nan\n-nan\n");
+	// Windows spells a NaN without its sign.
+	std::string negative = program_under_test.windows ? "     nan" : "    -nan";
+	EXPECT_EQ(r.out, transcript({{"     nan", "2143289344", "7FC00000"},
+	                             {negative, "-4194304", "FFC00000"}}));
+	EXPECT_EQ(r.status, 0);
+}
+
+TEST(Typed, ArgumentsAreIgnored)
+{
+	Outcome r = run("1\n", Stdin::pipe, {"--help", "-0.5", "x"});
+	EXPECT_EQ(r.out, transcript({one}));
+	EXPECT_EQ(r.status, 0);
+}
+
+// The 32 bits of the float nearest to `decimal`, by the standard library's
+// own correctly rounded conversion.
+std::int32_t nearest_float_bits(std::string decimal)
+{
+	if (decimal[0] == '+')
+		decimal.erase(0, 1);
+	float value;
+	auto [end, error] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+	EXPECT_EQ(end, decimal.data() + decimal.size()) << decimal;
+	if (error == std::errc::result_out_of_range) {
+		bool huge = std::fabs(std::strtod(decimal.c_str(), nullptr)) > 1;
+		value = huge ? HUGE_VALF : 0.0f;
+		if (decimal[0] == '-')
+			value = -value;
+	}
+	std::int32_t bits;
+	std::memcpy(&bits, &value, sizeof bits);
+	return bits;
+}
+
+std::string random_decimal(std::mt19937 &rng)
+{
+	auto pick = [&rng](int low, int high) {
+		return std::uniform_int_distribution<int>(low, high)(rng);
+	};
+	std::string s = pick(0, 2) == 0 ? "" : pick(0, 1) ? "-" : "+";
+	int whole = pick(0, 12), fraction = pick(0, 12);
+	if (whole + fraction == 0)
+		whole = 1;
+	for (int i = 0; i < whole; i++)
+		s += static_cast<char>('0' + pick(0, 9));
+	if (fraction > 0 || pick(0, 1)) {
+		s += '.';
+		for (int i = 0; i < fraction; i++)
+			s += static_cast<char>('0' + pick(0, 9));
+	}
+	if (pick(0, 1))
+		s += (pick(0, 1) ? "e" : "E") + std::to_string(pick(-50, 40));
+	return s;
+}
+
+std::vector<std::string> lines_after(const std::string &out, const std::string &label)
+{
+	std::vector<std::string> lines;
+	for (auto at = out.find(label); at != out.npos; at = out.find(label, at)) {
+		at += label.size();
+		lines.push_back(out.substr(at, out.find('\n', at) - at));
+	}
+	return lines;
+}
+
+TEST(Conversion, RandomDecimalsAgreeWithTheLibrarysConversion)
+{
+	std::mt19937 rng(20261220);
+	std::vector<std::string> decimals(3000);
+	std::string input;
+	for (auto &decimal : decimals) {
+		decimal = random_decimal(rng);
+		input += decimal + "\n";
+	}
+	Outcome r = run(input);
+	ASSERT_EQ(r.status, 0);
+	std::vector<std::string> integers = lines_after(r.out, "As integer: ");
+	ASSERT_EQ(integers.size(), decimals.size());
+	for (std::size_t i = 0; i < decimals.size(); i++)
+		EXPECT_EQ(integers[i], std::to_string(nearest_float_bits(decimals[i])))
+		    << decimals[i];
+}
+
+// Takes the line that begins with `label` at `at`, and returns the rest of it.
+bool take_line(const std::string &text, std::size_t &at, const std::string &label,
+               std::string &value)
+{
+	std::size_t end = text.find('\n', at);
+	if (text.compare(at, label.size(), label) != 0 || end == text.npos)
+		return false;
+	value = text.substr(at + label.size(), end - at - label.size());
+	at = end + 1;
+	return true;
+}
+
+bool all_of(const std::string &s, const char *allowed)
+{
+	return !s.empty() && s.find_first_not_of(allowed) == s.npos;
+}
+
+// Checks that `out` is the first prompt, reports each followed by a prompt,
+// and a last line end, every report consistent in itself; returns the count.
+std::size_t expect_well_formed(const std::string &out)
+{
+	std::size_t count = 0, at = prompt.size();
+	EXPECT_EQ(out.compare(0, at, prompt), 0);
+	while (at < out.size() && out.compare(at, std::string::npos, "\n") != 0) {
+		std::string number, integer, field, report = out.substr(at, 120);
+		if (!take_line(out, at, "Number: ", number) ||
+		    !take_line(out, at, "As integer: ", integer) ||
+		    !take_line(out, at, "As hexadecimal = ", field) ||
+		    out.compare(at, prompt.size(), prompt) != 0) {
+			ADD_FAILURE() << "malformed report: " << report;
+			return count;
+		}
+		at += prompt.size();
+		count++;
+
+		std::size_t blanks = number.find_first_not_of(' ');
+		bool negative = blanks != number.npos && number[blanks] == '-';
+		std::string magnitude = number.substr(std::min(blanks + negative, number.size()));
+		std::size_t point = magnitude.find('.');
+		bool fixed = point != magnitude.npos && magnitude.size() - point == 7 &&
+		             all_of(magnitude.substr(0, point), "0123456789") &&
+		             all_of(magnitude.substr(point + 1), "0123456789");
+		EXPECT_TRUE(fixed || magnitude == "inf" || magnitude == "nan") << report;
+		EXPECT_GE(number.size(), 8u) << report;
+
+		bool whole =
+		    integer.size() <= 11 && all_of(integer.substr(integer[0] == '-'), "0123456789");
+		EXPECT_TRUE(whole) << report;
+		long long value = whole ? std::stoll(integer) : 0;
+		EXPECT_GE(value, INT32_MIN) << report;
+		EXPECT_LE(value, INT32_MAX) << report;
+		auto bits = static_cast<std::uint32_t>(value);
+		EXPECT_EQ(field, field_of(bits)) << report;
+
+		bool all_ones = (bits & 0x7F800000) == 0x7F800000;
+		bool fraction = (bits & 0x007FFFFF) != 0;
+		EXPECT_EQ(magnitude == "inf", all_ones && !fraction) << report;
+		EXPECT_EQ(magnitude == "nan", all_ones && fraction) << report;
+		// Windows spells a NaN without its sign.
+		if (!program_under_test.windows || magnitude != "nan") {
+			EXPECT_EQ(negative, value < 0) << report;
+		}
+	}
+	EXPECT_EQ(out.substr(at), "\n");
+	return count;
+}
+
+TEST(Hostile, RandomBytesEndWellAtEndOfInput)
+{
+	// Weighted towards what a number is made of, so that many reads nearly
+	// succeed; every other byte value comes up too.
+	const std::string parts = "0123456789.-+eExXpPnaifNAIF()  \t\n\r";
+	std::mt19937 rng(4242);
+	std::uniform_int_distribution<int> byte(0, 255),
+	    part(0, static_cast<int>(parts.size()) - 1);
+	std::string input(200000, '\0');
+	for (char &c : input)
+		c = byte(rng) < 32 ? static_cast<char>(byte(rng))
+		                   : parts[static_cast<size_t>(part(rng))];
+	if (program_under_test.windows) // where Ctrl-Z ends text input
+		std::replace(input.begin(), input.end(), '\x1a', ' ');
+	for (Stdin how : {Stdin::pipe, Stdin::file}) {
+		Outcome r = run(input, how);
+		EXPECT_EQ(r.status, 0);
+		EXPECT_EQ(r.err, "");
+		EXPECT_GT(expect_well_formed(r.out), 1000u);
+	}
+}
+
+TEST(Hostile, ReportsOfTheTableAreWellFormed)
+{
+	for (const Case &c : cases)
+		EXPECT_EQ(expect_well_formed(transcript(c.reports)), c.reports.size()) << c.name;
+}
+
+TEST(Pipes, DrivingProgramSeesEachPromptBeforeItTypes)
+{
+	Session s(Session::pipes);
+	EXPECT_EQ(s.read_through(prompt), prompt);
+	s.type("1\n");
+	EXPECT_EQ(s.read_through(prompt), text_of(one) + prompt);
+	s.type("2 -2.5\n"); // two cycles; the second must not wait for more
+	EXPECT_EQ(s.read_through(prompt), text_of({"2.000000", "1073741824", "40000000"}) + prompt);
+	EXPECT_EQ(s.read_through(prompt),
+	          text_of({"-2.500000", "-1071644672", "C0200000"}) + prompt);
+	s.type("abc 4\n");
+	EXPECT_EQ(s.read_through(prompt), text_of(zero) + prompt);
+	s.type("\n5\n"); // the 4 is gone, and the empty line gave no prompt
+	EXPECT_EQ(s.read_through(prompt), text_of({"5.000000", "1084227584", "40A00000"}) + prompt);
+	s.close_input();
+	EXPECT_EQ(s.read_to_end(), "\n");
+	EXPECT_EQ(s.wait(), 0);
+}
+
+TEST(Terminal, ClearsBeforeEachReportAndEndsAtCtrlD)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "no pseudo-terminal for the Windows build";
+	const std::string shown_prompt = "\r\nEnter your floatnumber (use . and NOT ,): ";
+	const std::string clear = "\033[H\033[2J\033[3J";
+	Session t(Session::terminal);
+	EXPECT_EQ(t.read_through(shown_prompt), shown_prompt);
+	t.type("0.1\n");
+	EXPECT_EQ(
+	    t.read_through(shown_prompt),
+	    "0.1\r\n" + clear +
+	        "Number: 0.100000\r\nAs integer: 1036831949\r\nAs hexadecimal = 3DCCCCCD\r\n" +
+	        shown_prompt);
+	t.type("junk\n");
+	EXPECT_EQ(t.read_through(shown_prompt),
+	          "junk\r\n" + clear +
+	              "Number: 0.000000\r\nAs integer: 0\r\nAs hexadecimal = .......0\r\n" +
+	              shown_prompt);
+	t.type("\x04");
+	EXPECT_EQ(t.read_to_end(), "\r\n");
+	EXPECT_EQ(t.wait(), 0);
+}
+
+TEST(Errors, ReadErrorIsOneLineOnStandardErrorAndStatusOne)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "a directory as standard input is a POSIX case";
+	Outcome r = run_redirected("/", "/dev/null");
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "float-inspector: standard input: Is a directory\n");
+}
+
+TEST(Errors, WriteErrorIsOneLineOnStandardErrorAndStatusOne)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "/dev/full is a Linux device";
+	Outcome r = run_redirected("/dev/null", "/dev/full");
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "float-inspector: standard output: No space left on device\n");
+}
+
+} // namespace
+
+// Usage: float_inspector_tests [gtest flags] [PROGRAM | --windows PROGRAM.exe]
+// With no program named, it tests the one built beside it.
+int main(int argc, char **argv)
+{
+	testing::InitGoogleTest(&argc, argv);
+	std::signal(SIGPIPE, SIG_IGN); // a program that stops reading is a failed test, not a crash
+	if (argc == 3 && std::string(argv[1]) == "--windows") {
+		program_under_test.command = {"wine", argv[2]};
+		program_under_test.windows = true;
+	} else if (argc <= 2) {
+		program_under_test.command = {argc == 2 ? argv[1] : FLOAT_INSPECTOR};
+	} else {
+		std::fprintf(stderr, "usage: %s [gtest flags] [PROGRAM | --windows PROGRAM.exe]\n",
+		             argv[0]);
+		return 2;
+	}
+	return RUN_ALL_TESTS();
+}
