@@ -2,6 +2,10 @@
 // single-precision value: the value as stored, its 32 bits read as a signed
 // integer, and the same bits in hexadecimal with dots for the leading zeros.
 
+#ifdef _MSC_VER
+#define _CRT_SECURE_NO_WARNINGS // scanf and strerror are used as standard C defines them
+#endif
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +14,7 @@
 // ---- Platform layer: the only code that differs between systems ----------
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <sys/stat.h>
@@ -19,7 +24,7 @@
 // The bit view of the value. A float read or written through a plain
 // std::uint32_t* breaks the aliasing rule; GCC and Clang document that
 // accesses through a may_alias type are exempt from type-based alias
-// analysis, and MSVC does no type-based alias analysis at all.
+// analysis, and MSVC does not optimise on type-based aliasing.
 #if defined(__GNUC__)
 typedef std::uint32_t __attribute__((__may_alias__)) float_bits;
 #else
