@@ -2,7 +2,7 @@
 // single-precision value: the value as stored, its 32 bits read as a signed
 // integer, and the same bits in hexadecimal with dots for the leading zeros.
 
-#ifdef _MSC_VER
+#if defined(_MSC_VER) && !defined(_CRT_SECURE_NO_WARNINGS)
 #define _CRT_SECURE_NO_WARNINGS // scanf and strerror are used as standard C defines them
 #endif
 
@@ -14,7 +14,9 @@
 // ---- Platform layer: the only code that differs between systems ----------
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #else
 #include <sys/stat.h>

@@ -131,11 +131,11 @@ const Case cases[] = {
     {"long_junk", "x" + many_digits + "\n1\n", {zero, one}},
 };
 
-class Typed : public testing::TestWithParam<Case>
+class TypedInput : public testing::TestWithParam<Case>
 {
 };
 
-TEST_P(Typed, GivesItsReports)
+TEST_P(TypedInput, GivesItsReports)
 {
 	const Case &c = GetParam();
 	for (Stdin how : {Stdin::pipe, Stdin::file}) {
@@ -148,7 +148,7 @@ TEST_P(Typed, GivesItsReports)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Input, Typed, testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Table, TypedInput, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
 
 TEST(Typed, NotANumberGivesTheQuietNaN)
@@ -174,7 +174,7 @@ std::int32_t nearest_float_bits(std::string decimal)
 {
 	if (decimal[0] == '+')
 		decimal.erase(0, 1);
-	float value;
+	float value = 0;
 	auto [end, error] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
 	EXPECT_EQ(end, decimal.data() + decimal.size()) << decimal;
 	if (error == std::errc::result_out_of_range) {
