@@ -91,7 +91,7 @@ def main():
     commands = {
         "program": [os.path.join(BUILD, "float-inspector")],
         "floor": [os.path.join(BUILD, "bench", "floor")],
-        "python": [sys.executable, os.path.join(ROOT, "bench", "inspect.py")],
+        "python": [sys.executable, os.path.join(ROOT, "bench", "peer.py")],
     }
     big, small = numbers(args.count), numbers(1000)
     check_same_work(commands, big)
