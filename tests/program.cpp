@@ -76,12 +76,13 @@ static bool read_some(int fd, std::string &into)
 	return true;
 }
 
-std::string as_unix_text(std::string text)
+std::string as_unix_text(const std::string &text)
 {
-	std::string::size_type at = 0;
-	while ((at = text.find("\r\n", at)) != std::string::npos)
-		text.erase(at, 1);
-	return text;
+	std::string unix_text;
+	for (std::size_t i = 0; i < text.size(); i++)
+		if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n')
+			unix_text += text[i];
+	return unix_text;
 }
 
 static Outcome finish(Outcome result)
@@ -181,7 +182,7 @@ Outcome run_redirected(const char *stdin_path, const char *stdout_path)
 	return result;
 }
 
-Session::Session(Kind kind) : kind_(kind)
+Session::Session(Kind kind) : crlf_(program_under_test.windows && kind == pipes)
 {
 	if (kind == terminal) {
 		winsize size{};
@@ -240,9 +241,8 @@ bool Session::fill()
 std::string Session::read_through(const std::string &marker)
 {
 	// The Windows build's output is searched, and returned, as LF text.
-	bool crlf = program_under_test.windows && kind_ == pipes;
 	std::string wanted = marker;
-	for (std::string::size_type at = 0; crlf && (at = wanted.find('\n', at)) != wanted.npos;
+	for (std::string::size_type at = 0; crlf_ && (at = wanted.find('\n', at)) != wanted.npos;
 	     at += 2)
 		wanted.insert(at, 1, '\r');
 
@@ -253,7 +253,7 @@ std::string Session::read_through(const std::string &marker)
 			                         "\"; unread: " + unread_);
 	std::string head = unread_.substr(0, at + wanted.size());
 	unread_.erase(0, at + wanted.size());
-	return crlf ? as_unix_text(head) : head;
+	return crlf_ ? as_unix_text(head) : head;
 }
 
 void Session::close_input()
@@ -268,7 +268,7 @@ std::string Session::read_to_end()
 	}
 	std::string rest;
 	rest.swap(unread_);
-	return program_under_test.windows && kind_ == pipes ? as_unix_text(rest) : rest;
+	return crlf_ ? as_unix_text(rest) : rest;
 }
 
 int Session::wait()

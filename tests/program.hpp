@@ -51,7 +51,7 @@ class Session
 
       private:
 	bool fill(); // one more read; false at end of output
-	Kind kind_;
+	bool crlf_;  // output of the Windows build through a pipe: CR LF line ends
 	pid_t pid_ = -1;
 	int input_ = -1;
 	int output_ = -1;
@@ -59,4 +59,4 @@ class Session
 };
 
 // Output of the Windows build with its CR LF line ends turned into LF.
-std::string as_unix_text(std::string text);
+std::string as_unix_text(const std::string &text);
