@@ -76,7 +76,8 @@ static bool read_some(int fd, std::string &into)
 	return true;
 }
 
-std::string as_unix_text(const std::string &text)
+// Output of the Windows build with its CR LF line ends turned into LF.
+static std::string as_unix_text(const std::string &text)
 {
 	std::string unix_text;
 	for (std::size_t i = 0; i < text.size(); i++)

@@ -57,6 +57,3 @@ class Session
 	int output_ = -1;
 	std::string unread_;
 };
-
-// Output of the Windows build with its CR LF line ends turned into LF.
-std::string as_unix_text(const std::string &text);
