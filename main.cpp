@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // ---- Platform layer: the only code that differs between systems ----------
@@ -33,16 +34,22 @@ typedef std::uint32_t __attribute__((__may_alias__)) float_bits;
 typedef std::uint32_t float_bits;
 #endif
 
-static bool input_can_wait;     // stdin is not a regular file: a read may block
-static bool output_is_terminal; // stdout is a terminal, so a clear is shown
+static bool flush_prompt; // someone may be reading the output as it comes, waiting to type
+static bool show_clear;   // stdout is a terminal that can take the clear
 
 #ifdef _WIN32
 
 static void platform_start()
 {
+	HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+	HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
 	DWORD mode;
-	input_can_wait = GetFileType(GetStdHandle(STD_INPUT_HANDLE)) != FILE_TYPE_DISK;
-	output_is_terminal = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+	bool input_is_console = GetConsoleMode(in, &mode) != 0;
+	bool input_can_wait = GetFileType(in) != FILE_TYPE_DISK;
+	bool output_is_file = GetFileType(out) == FILE_TYPE_DISK;
+
+	flush_prompt = input_can_wait && (input_is_console || !output_is_file);
+	show_clear = GetConsoleMode(out, &mode) != 0;
 }
 
 static void clear_terminal()
@@ -52,7 +59,7 @@ static void clear_terminal()
 	COORD home = {0, 0};
 	DWORD cells, written;
 
-	if (!output_is_terminal)
+	if (!show_clear)
 		return;
 	std::fflush(stdout);
 	if (!GetConsoleScreenBufferInfo(out, &info))
@@ -65,18 +72,34 @@ static void clear_terminal()
 
 #else
 
+static bool is_null_device(const struct stat &file)
+{
+	struct stat null;
+	return S_ISCHR(file.st_mode) && stat("/dev/null", &null) == 0 &&
+	       file.st_rdev == null.st_rdev;
+}
+
 static void platform_start()
 {
-	struct stat in;
-	input_can_wait = fstat(STDIN_FILENO, &in) != 0 || !S_ISREG(in.st_mode);
-	output_is_terminal = isatty(STDOUT_FILENO) != 0;
+	struct stat in, out;
+	bool input_is_terminal = isatty(STDIN_FILENO) != 0;
+	bool input_can_wait = fstat(STDIN_FILENO, &in) != 0 || !S_ISREG(in.st_mode);
+	bool output_is_file =
+	    fstat(STDOUT_FILENO, &out) == 0 && (S_ISREG(out.st_mode) || is_null_device(out));
+	const char *term = std::getenv("TERM");
+
+	flush_prompt = input_can_wait && (input_is_terminal || !output_is_file);
+	// A dumb terminal, or one that is not named, would show the escape
+	// sequences as text.
+	show_clear = isatty(STDOUT_FILENO) != 0 && term != nullptr && *term != '\0' &&
+	             std::strcmp(term, "dumb") != 0;
 }
 
 static void clear_terminal()
 {
 	// Home, erase the screen, then the scrollback, as clear(1) does on
 	// xterm-compatible terminals.
-	if (output_is_terminal)
+	if (show_clear)
 		std::fputs("\033[H\033[2J\033[3J", stdout);
 }
 
@@ -90,6 +113,17 @@ static void drop_line()
 	do
 		c = std::getchar();
 	while (c != '\n' && c != EOF);
+}
+
+// Ends the program once a write to standard output has failed, naming the
+// cause while errno still holds it.
+static void check_output()
+{
+	if (std::ferror(stdout)) {
+		std::fprintf(stderr, "float-inspector: standard output: %s\n",
+		             std::strerror(errno));
+		std::exit(1);
+	}
 }
 
 static std::int32_t rr;          // letter offset: added to digit codes beyond '9'
@@ -107,8 +141,9 @@ int main()
 		p = reinterpret_cast<float_bits *>(&als_gleitkomma);
 		*p = 0;
 		std::printf("\nEnter your floatnumber (use . and NOT ,): ");
-		if (input_can_wait)
+		if (flush_prompt)
 			std::fflush(stdout);
+		check_output();
 
 		switch (std::scanf("%f", &als_gleitkomma)) {
 		case EOF:
@@ -118,11 +153,8 @@ int main()
 				return 1;
 			}
 			std::putchar('\n');
-			if (std::fflush(stdout) == EOF || std::ferror(stdout)) {
-				std::fprintf(stderr, "float-inspector: standard output: %s\n",
-				             std::strerror(errno));
-				return 1;
-			}
+			std::fflush(stdout);
+			check_output();
 			return 0;
 		case 0: // not a number: it reports zero, and the rest of its line goes
 			drop_line();
@@ -146,5 +178,6 @@ int main()
 		} while (*p != 0);
 
 		std::printf("\nAs hexadecimal = %s\n", reinterpret_cast<char *>(Resultat));
+		check_output();
 	}
 }

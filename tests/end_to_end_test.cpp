@@ -4,7 +4,6 @@
 #include "program.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <csignal>
 #include <cmath>
 #include <cinttypes>
@@ -138,14 +137,16 @@ class TypedInput : public testing::TestWithParam<Case>
 TEST_P(TypedInput, GivesItsReports)
 {
 	const Case &c = GetParam();
-	for (Stdin how : {Stdin::pipe, Stdin::file}) {
-		SCOPED_TRACE(how == Stdin::pipe ? "standard input a pipe"
-		                                : "standard input a file");
-		Outcome r = run(c.input, how);
-		EXPECT_EQ(r.out, transcript(c.reports));
-		EXPECT_EQ(r.err, "");
-		EXPECT_EQ(r.status, 0);
-	}
+	for (Stdin in : {Stdin::pipe, Stdin::file})
+		for (Stdout out : {Stdout::pipe, Stdout::file}) {
+			SCOPED_TRACE(std::string("standard input a ") +
+			             (in == Stdin::pipe ? "pipe" : "file") + ", output a " +
+			             (out == Stdout::pipe ? "pipe" : "file"));
+			Outcome r = run(c.input, in, out);
+			EXPECT_EQ(r.out, transcript(c.reports));
+			EXPECT_EQ(r.err, "");
+			EXPECT_EQ(r.status, 0);
+		}
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TypedInput, testing::ValuesIn(cases),
@@ -163,29 +164,121 @@ TEST(Typed, NotANumberGivesTheQuietNaN)
 
 TEST(Typed, ArgumentsAreIgnored)
 {
-	Outcome r = run("1\n", Stdin::pipe, {"--help", "-0.5", "x"});
+	Outcome r = run("1\n", Stdin::pipe, Stdout::pipe, {"--help", "-0.5", "x"});
 	EXPECT_EQ(r.out, transcript({one}));
 	EXPECT_EQ(r.status, 0);
 }
 
-// The 32 bits of the float nearest to `decimal`, by the standard library's
-// own correctly rounded conversion.
-std::int32_t nearest_float_bits(std::string decimal)
+// A natural number of any size, in 32-bit limbs, least significant first:
+// just enough arithmetic to compare a decimal with a float exactly.
+using Natural = std::vector<std::uint32_t>;
+
+// n = n × factor + addend
+void multiply_add(Natural &n, std::uint32_t factor, std::uint32_t addend)
 {
-	if (decimal[0] == '+')
-		decimal.erase(0, 1);
-	float value = 0;
-	auto [end, error] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
-	EXPECT_EQ(end, decimal.data() + decimal.size()) << decimal;
-	if (error == std::errc::result_out_of_range) {
-		bool huge = std::fabs(std::strtod(decimal.c_str(), nullptr)) > 1;
-		value = huge ? HUGE_VALF : 0.0f;
-		if (decimal[0] == '-')
-			value = -value;
+	std::uint64_t carry = addend;
+	for (std::uint32_t &limb : n) {
+		carry += std::uint64_t{limb} * factor;
+		limb = static_cast<std::uint32_t>(carry);
+		carry >>= 32;
 	}
-	std::int32_t bits;
-	std::memcpy(&bits, &value, sizeof bits);
-	return bits;
+	if (carry != 0)
+		n.push_back(static_cast<std::uint32_t>(carry));
+}
+
+void multiply_by_power(Natural &n, std::uint32_t base, int exponent)
+{
+	while (exponent-- > 0)
+		multiply_add(n, base, 0);
+}
+
+int compare(Natural a, Natural b)
+{
+	for (Natural *n : {&a, &b})
+		while (!n->empty() && n->back() == 0)
+			n->pop_back();
+	if (a.size() != b.size())
+		return a.size() < b.size() ? -1 : 1;
+	for (std::size_t i = a.size(); i-- > 0;)
+		if (a[i] != b[i])
+			return a[i] < b[i] ? -1 : 1;
+	return 0;
+}
+
+// A non-negative decimal, digits × 10^exponent.
+struct Decimal {
+	Natural digits;
+	int exponent;
+};
+
+Decimal parse_decimal(const std::string &text)
+{
+	Decimal d{{0}, 0};
+	bool in_fraction = false;
+	std::size_t at = 0;
+	for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; at++) {
+		if (text[at] == '.') {
+			in_fraction = true;
+			continue;
+		}
+		multiply_add(d.digits, 10, static_cast<std::uint32_t>(text[at] - '0'));
+		d.exponent -= in_fraction;
+	}
+	if (at < text.size())
+		d.exponent += std::stoi(text.substr(at + 1));
+	return d;
+}
+
+// Compares d with m × 2^q.
+int compare(const Decimal &d, std::uint64_t m, int q)
+{
+	Natural left = d.digits,
+	        right = {static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32)};
+	multiply_by_power(d.exponent >= 0 ? left : right, 10, std::abs(d.exponent));
+	multiply_by_power(q >= 0 ? right : left, 2, std::abs(q));
+	return compare(left, right);
+}
+
+// The value of the bits of a positive float as m × 2^q; the bits of infinity
+// stand for 2^128, which is where rounding to it begins.
+void value_of(std::uint32_t bits, std::uint64_t &m, int &q)
+{
+	std::uint32_t biased = bits >> 23;
+	m = biased == 0 ? bits : (bits & 0x7FFFFF) | 0x800000;
+	q = (biased == 0 ? 1 : static_cast<int>(biased)) - 150;
+}
+
+// The 32 bits of the float nearest to `text`, ties to even, worked out with
+// exact integers.
+std::int32_t nearest_float_bits(const std::string &text)
+{
+	bool negative = text[0] == '-';
+	Decimal d = parse_decimal(text.substr(text[0] == '-' || text[0] == '+'));
+	std::uint64_t m, m_high;
+	int q, q_high;
+	std::uint32_t low = 0, high = 0x7F800000; // value(low) <= d < value(high)
+	value_of(high, m, q);
+	if (compare(d, m, q) >= 0)
+		low = high;
+	while (high - low > 1) {
+		std::uint32_t middle = low + (high - low) / 2;
+		value_of(middle, m, q);
+		(compare(d, m, q) >= 0 ? low : high) = middle;
+	}
+	std::uint32_t bits = low;
+	if (low != high) {
+		// Twice d against the sum of its two neighbours.
+		value_of(low, m, q);
+		value_of(high, m_high, q_high);
+		if (q_high > q)
+			m_high <<= q_high - q;
+		Decimal twice = d;
+		multiply_add(twice.digits, 2, 0);
+		int side = compare(twice, m + m_high, q);
+		if (side > 0 || (side == 0 && (low & 1) != 0))
+			bits = high;
+	}
+	return static_cast<std::int32_t>(bits | (negative ? 0x80000000u : 0));
 }
 
 std::string random_decimal(std::mt19937 &rng)
@@ -373,6 +466,86 @@ TEST(Terminal, ClearsBeforeEachReportAndEndsAtCtrlD)
 	t.type("\x04");
 	EXPECT_EQ(t.read_to_end(), "\r\n");
 	EXPECT_EQ(t.wait(), 0);
+}
+
+struct TermCase {
+	const char *name;
+	const char *term; // null: unset
+	bool clears;
+};
+
+std::ostream &operator<<(std::ostream &os, const TermCase &c)
+{
+	return os << c.name;
+}
+
+class TerminalNamed : public testing::TestWithParam<TermCase>
+{
+};
+
+// Where the terminal cannot take the clear, not one escape byte is written.
+TEST_P(TerminalNamed, ClearsOnlyWhereItCanTakeIt)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "no pseudo-terminal for the Windows build";
+	const TermCase &c = GetParam();
+	const std::string shown_prompt = "\r\nEnter your floatnumber (use . and NOT ,): ";
+	Session t(Session::terminal, c.term);
+	std::string shown = t.read_through(shown_prompt);
+	t.type("1\n");
+	shown += t.read_through(shown_prompt);
+	t.type("\x04");
+	shown += t.read_to_end();
+	EXPECT_EQ(t.wait(), 0);
+	EXPECT_EQ(shown, shown_prompt + "1\r\n" +
+	                     std::string(c.clears ? "\033[H\033[2J\033[3J" : "") +
+	                     "Number: 1.000000\r\nAs integer: 1065353216\r\n"
+	                     "As hexadecimal = 3F800000\r\n" +
+	                     shown_prompt + "\r\n");
+}
+
+const TermCase term_cases[] = {
+    {"dumb", "dumb", false},    {"empty", "", false},
+    {"unset", nullptr, false},  {"xterm_256color", "xterm-256color", true},
+    {"screen", "screen", true}, {"linux", "linux", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, TerminalNamed, testing::ValuesIn(term_cases),
+                         [](const testing::TestParamInfo<TermCase> &info) {
+	                         return info.param.name;
+                         });
+
+TEST(Terminal, TypedAtATerminalIntoAPipeIsPlainText)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "no pseudo-terminal for the Windows build";
+	Session t(Session::terminal_to_pipe);
+	EXPECT_EQ(t.read_through(prompt), prompt);
+	t.type("1\n");
+	EXPECT_EQ(t.read_through(prompt), text_of(one) + prompt);
+	t.type("\x04");
+	EXPECT_EQ(t.read_to_end(), "\n");
+	EXPECT_EQ(t.wait(), 0);
+	EXPECT_EQ(t.errors(), "");
+}
+
+// A reader that goes away while input does not end, with SIGPIPE ignored (and
+// on Windows, which has no SIGPIPE).
+TEST(Errors, ReaderGoneEndsAtOnceWithOneLineAndStatusOne)
+{
+	Session s(Session::pipes, "xterm-256color", true);
+	s.read_through(prompt);
+	s.close_output();
+	s.type_until_input_closes("1\n");
+	EXPECT_EQ(s.wait(), 1);
+	std::string errors = s.errors();
+	const std::string start = "float-inspector: standard output: ";
+	EXPECT_EQ(errors.compare(0, start.size(), start), 0) << errors;
+	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+	EXPECT_EQ(errors.back(), '\n') << errors;
+	if (!program_under_test.windows) {
+		EXPECT_EQ(errors, start + "Broken pipe\n");
+	}
 }
 
 TEST(Errors, ReadErrorIsOneLineOnStandardErrorAndStatusOne)

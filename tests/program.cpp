@@ -1,6 +1,7 @@
 #include "program.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -29,8 +30,16 @@ static void make_pipe(int fds[2])
 		fail("pipe");
 }
 
+// How the program's start differs from this process's own state.
+struct Start {
+	bool set_term = false;
+	const char *term = nullptr; // null: TERM unset
+	bool ignore_sigpipe = false;
+};
+
 // Starts the program with the given descriptors as its standard streams.
-static pid_t start(int in, int out, int err, const std::vector<std::string> &args)
+static pid_t start(int in, int out, int err, const std::vector<std::string> &args,
+                   const Start &how = {})
 {
 	std::vector<std::string> words = program_under_test.command;
 	words.insert(words.end(), args.begin(), args.end());
@@ -43,9 +52,21 @@ static pid_t start(int in, int out, int err, const std::vector<std::string> &arg
 	if (pid < 0)
 		fail("fork");
 	if (pid == 0) {
-		signal(SIGPIPE, SIG_DFL);
-		if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
-			_exit(126);
+		signal(SIGPIPE, how.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+		if (how.set_term && how.term)
+			setenv("TERM", how.term, 1);
+		else if (how.set_term)
+			unsetenv("TERM");
+		// Copied above the standard three first: this process may have
+		// been started with some of them closed, so that a pipe got one
+		// of their numbers, and dup2 onto the same number would leave it
+		// close-on-exec.
+		int fds[3] = {in, out, err};
+		for (int &fd : fds)
+			fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+		for (int i = 0; i < 3; i++)
+			if (fds[i] < 0 || dup2(fds[i], i) < 0)
+				_exit(126);
 		execvp(argv[0], argv.data());
 		_exit(127);
 	}
@@ -150,25 +171,37 @@ static Outcome run_with(const std::string &input, int in, int out,
 			}
 	}
 	result.status = wait_for(pid);
-	return finish(result);
+	return result;
 }
 
-Outcome run(const std::string &input, Stdin how, const std::vector<std::string> &args)
+// A file, already unlinked, that holds `contents` and is open at its start.
+static int temporary_file(const std::string &contents)
 {
-	if (how == Stdin::pipe)
-		return run_with(input, -1, -1, args);
-
-	char path[] = "/tmp/float-inspector-input-XXXXXX";
+	char path[] = "/tmp/float-inspector-test-XXXXXX";
 	int fd = mkstemp(path);
 	if (fd < 0)
 		fail("mkstemp");
 	unlink(path);
-	if (write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
+	if (write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size()) ||
 	    lseek(fd, 0, SEEK_SET) != 0)
-		fail("input file");
-	Outcome result = run_with("", fd, -1, args);
-	close(fd);
-	return result;
+		fail("temporary file");
+	return fd;
+}
+
+Outcome run(const std::string &input, Stdin in, Stdout out, const std::vector<std::string> &args)
+{
+	int in_fd = in == Stdin::file ? temporary_file(input) : -1;
+	int out_fd = out == Stdout::file ? temporary_file("") : -1;
+	Outcome result = run_with(in == Stdin::file ? "" : input, in_fd, out_fd, args);
+	if (out_fd >= 0) {
+		lseek(out_fd, 0, SEEK_SET);
+		while (read_some(out_fd, result.out)) {
+		}
+		close(out_fd);
+	}
+	if (in_fd >= 0)
+		close(in_fd);
+	return finish(result);
 }
 
 Outcome run_redirected(const char *stdin_path, const char *stdout_path)
@@ -180,33 +213,46 @@ Outcome run_redirected(const char *stdin_path, const char *stdout_path)
 	Outcome result = run_with("", in, out, {});
 	close(in);
 	close(out);
-	return result;
+	return finish(result);
 }
 
-Session::Session(Kind kind) : crlf_(program_under_test.windows && kind == pipes)
+Session::Session(Kind kind, const char *term, bool ignore_sigpipe)
+    : crlf_(program_under_test.windows && kind != terminal)
 {
-	if (kind == terminal) {
+	Start how;
+	how.set_term = true;
+	how.term = term;
+	how.ignore_sigpipe = ignore_sigpipe;
+
+	int child_terminal = -1;
+	if (kind != pipes) {
 		winsize size{};
 		size.ws_row = 24;
 		size.ws_col = 80;
-		int child;
-		if (openpty(&output_, &child, nullptr, nullptr, &size) != 0)
+		if (openpty(&terminal_, &child_terminal, nullptr, nullptr, &size) != 0)
 			fail("openpty");
-		fcntl(output_, F_SETFD, FD_CLOEXEC);
-		fcntl(child, F_SETFD, FD_CLOEXEC);
-		pid_ = start(child, child, child, {});
-		close(child);
-		input_ = output_;
+		fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+		fcntl(child_terminal, F_SETFD, FD_CLOEXEC);
+	}
+	if (kind == terminal) {
+		pid_ = start(child_terminal, child_terminal, child_terminal, {}, how);
+		close(child_terminal);
+		input_ = output_ = terminal_;
 		return;
 	}
-	int in_pipe[2], out_pipe[2];
-	make_pipe(in_pipe);
+	int in_pipe[2] = {-1, -1}, out_pipe[2], err_pipe[2];
+	if (kind == pipes)
+		make_pipe(in_pipe);
 	make_pipe(out_pipe);
-	pid_ = start(in_pipe[0], out_pipe[1], 2, {});
-	close(in_pipe[0]);
-	close(out_pipe[1]);
-	input_ = in_pipe[1];
+	make_pipe(err_pipe);
+	pid_ =
+	    start(kind == pipes ? in_pipe[0] : child_terminal, out_pipe[1], err_pipe[1], {}, how);
+	for (int fd : {in_pipe[0], child_terminal, out_pipe[1], err_pipe[1]})
+		if (fd >= 0)
+			close(fd);
+	input_ = kind == pipes ? in_pipe[1] : terminal_;
 	output_ = out_pipe[0];
+	errors_ = err_pipe[0];
 }
 
 Session::~Session()
@@ -215,16 +261,32 @@ Session::~Session()
 		kill(pid_, SIGKILL);
 		wait_for(pid_);
 	}
-	if (input_ >= 0 && input_ != output_)
-		close(input_);
-	if (output_ >= 0)
-		close(output_);
+	if (terminal_ >= 0)
+		close(terminal_);
+	for (int fd : {input_, output_, errors_})
+		if (fd >= 0 && fd != terminal_)
+			close(fd);
 }
 
 void Session::type(const std::string &text)
 {
 	if (write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
 		fail("write");
+}
+
+void Session::type_until_input_closes(const std::string &text)
+{
+	auto deadline =
+	    std::chrono::steady_clock::now() + std::chrono::milliseconds(silence_limit_ms);
+	fcntl(input_, F_SETFL, O_NONBLOCK);
+	while (std::chrono::steady_clock::now() < deadline) {
+		pollfd fd = {input_, POLLOUT, 0};
+		if (poll(&fd, 1, 100) <= 0)
+			continue;
+		if (write(input_, text.data(), text.size()) < 0 && errno == EPIPE)
+			return;
+	}
+	throw std::runtime_error("the program went on reading");
 }
 
 bool Session::fill()
@@ -263,6 +325,12 @@ void Session::close_input()
 	input_ = -1;
 }
 
+void Session::close_output()
+{
+	close(output_);
+	output_ = -1;
+}
+
 std::string Session::read_to_end()
 {
 	while (fill()) {
@@ -277,4 +345,12 @@ int Session::wait()
 	int status = wait_for(pid_);
 	pid_ = -1;
 	return status;
+}
+
+std::string Session::errors()
+{
+	std::string text;
+	while (errors_ >= 0 && read_some(errors_, text)) {
+	}
+	return crlf_ ? as_unix_text(text) : text;
 }

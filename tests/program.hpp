@@ -15,6 +15,7 @@ struct Program {
 extern Program program_under_test;
 
 enum class Stdin { pipe, file };
+enum class Stdout { pipe, file };
 
 struct Outcome {
 	std::string out;
@@ -23,7 +24,7 @@ struct Outcome {
 };
 
 // Runs the program to its end with `input` on standard input.
-Outcome run(const std::string &input, Stdin how = Stdin::pipe,
+Outcome run(const std::string &input, Stdin in = Stdin::pipe, Stdout out = Stdout::pipe,
             const std::vector<std::string> &args = {});
 
 // Runs the program to its end with standard input and output opened on files.
@@ -33,8 +34,15 @@ Outcome run_redirected(const char *stdin_path, const char *stdout_path);
 class Session
 {
       public:
-	enum Kind { pipes, terminal };
-	explicit Session(Kind kind);
+	enum Kind {
+		pipes,            // standard input, output and error each a pipe
+		terminal,         // all three the same pseudo-terminal
+		terminal_to_pipe, // standard input a pseudo-terminal, output and error pipes
+	};
+	// `term` is the program's TERM; a null one leaves TERM unset. With
+	// `ignore_sigpipe` the program starts with SIGPIPE ignored.
+	explicit Session(Kind kind, const char *term = "xterm-256color",
+	                 bool ignore_sigpipe = false);
 	~Session();
 	Session(const Session &) = delete;
 	Session &operator=(const Session &) = delete;
@@ -43,11 +51,19 @@ class Session
 	// Reads until `marker` has been written, and returns everything up to
 	// and including it. Throws if the program ends or stays silent first.
 	std::string read_through(const std::string &marker);
-	// Closes the pipe to standard input.
+	// Types `text` again and again until the program stops reading.
+	void type_until_input_closes(const std::string &text);
+	// Closes the pipe to standard input (of the pipes kind).
 	void close_input();
+	// Closes the pipe from standard output (not of the terminal kind), as a
+	// reader that goes away.
+	void close_output();
 	// Reads until the program closes its output; returns what was unread.
 	std::string read_to_end();
+	// Waits for the program to end; returns its status.
 	int wait();
+	// What the program wrote to standard error, once it has ended.
+	std::string errors();
 
       private:
 	bool fill(); // one more read; false at end of output
@@ -55,5 +71,7 @@ class Session
 	pid_t pid_ = -1;
 	int input_ = -1;
 	int output_ = -1;
+	int errors_ = -1;   // standard error's pipe, when it has one
+	int terminal_ = -1; // the pseudo-terminal's master, when there is one
 	std::string unread_;
 };
