@@ -12,6 +12,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <regex>
 
 namespace
 {
@@ -312,7 +313,7 @@ std::vector<std::string> lines_after(const std::string &out, const std::string &
 	return lines;
 }
 
-TEST(Conversion, RandomDecimalsAgreeWithTheLibrarysConversion)
+TEST(Conversion, RandomDecimalsAgreeWithExactRounding)
 {
 	std::mt19937 rng(20261220);
 	std::vector<std::string> decimals(3000);
@@ -328,6 +329,23 @@ TEST(Conversion, RandomDecimalsAgreeWithTheLibrarysConversion)
 	for (std::size_t i = 0; i < decimals.size(); i++)
 		EXPECT_EQ(integers[i], std::to_string(nearest_float_bits(decimals[i])))
 		    << decimals[i];
+}
+
+// The reference itself, on the table's decimals, whose integers were worked
+// out apart from it: halfway cases, subnormals, overflow.
+TEST(Conversion, ReferenceAgreesWithTheTable)
+{
+	const std::regex decimal(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\n)");
+	int checked = 0;
+	for (const Case &c : cases)
+		if (c.reports.size() == 1 && c.input.size() < 100 &&
+		    std::regex_match(c.input, decimal)) {
+			std::string text = c.input.substr(0, c.input.size() - 1);
+			EXPECT_EQ(std::to_string(nearest_float_bits(text)), c.reports[0].integer)
+			    << c.name;
+			checked++;
+		}
+	EXPECT_GE(checked, 20);
 }
 
 // Takes the line that begins with `label` at `at`, and returns the rest of it.
