@@ -12,7 +12,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
-#include <regex>
 
 namespace
 {
@@ -335,16 +334,17 @@ TEST(Conversion, RandomDecimalsAgreeWithExactRounding)
 // out apart from it: halfway cases, subnormals, overflow.
 TEST(Conversion, ReferenceAgreesWithTheTable)
 {
-	const std::regex decimal(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\n)");
 	int checked = 0;
-	for (const Case &c : cases)
-		if (c.reports.size() == 1 && c.input.size() < 100 &&
-		    std::regex_match(c.input, decimal)) {
-			std::string text = c.input.substr(0, c.input.size() - 1);
-			EXPECT_EQ(std::to_string(nearest_float_bits(text)), c.reports[0].integer)
-			    << c.name;
-			checked++;
-		}
+	for (const Case &c : cases) {
+		// A plain decimal on a line of its own.
+		std::string text = c.input.substr(0, c.input.find('\n'));
+		if (c.reports.size() != 1 || text.empty() || text.size() > 100 ||
+		    c.input != text + "\n" ||
+		    text.find_first_not_of("0123456789+-.eE") != text.npos)
+			continue;
+		EXPECT_EQ(std::to_string(nearest_float_bits(text)), c.reports[0].integer) << c.name;
+		checked++;
+	}
 	EXPECT_GE(checked, 20);
 }
 
