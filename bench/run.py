@@ -1,6 +1,8 @@
 """Builds float-inspector and the C library's floor in Release mode and runs
-them beside the Python peer on the same file of numbers, in alternating
-order, printing each one's median wall time and peak memory and the ratios.
+them on the same file of numbers in the plumbings users run: standard input
+and output regular files (beside the Python peer), a pipe into a file, and a
+pipe into a pipe. Runs alternate in order; it prints each one's median wall
+time, the peak memory from files, and the ratios.
 
 usage: python3 bench/run.py [--count N] [--rounds R]
 """
@@ -9,6 +11,7 @@ import os
 import statistics
 import subprocess
 import sys
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-bench")
@@ -43,6 +46,33 @@ def run(command, input_path, output_path):
     return float(seconds), int(kib)
 
 
+def pipeline(command, input_path, output_path, expected_bytes):
+    """Runs cat INPUT | COMMAND > OUTPUT, or cat INPUT | COMMAND | wc -c when
+    OUTPUT is None; returns the seconds from the first start to the last exit.
+    The bytes written must be those of the run from files."""
+    start = time.perf_counter()
+    producer = subprocess.Popen(["cat", input_path], stdout=subprocess.PIPE)
+    with open(output_path or os.devnull, "wb") as out:
+        program = subprocess.Popen(command, stdin=producer.stdout,
+                                   stdout=out if output_path else subprocess.PIPE)
+        producer.stdout.close()
+        processes = [producer, program]
+        if output_path is None:
+            consumer = subprocess.Popen(["wc", "-c"], stdin=program.stdout,
+                                        stdout=subprocess.PIPE)
+            program.stdout.close()
+            processes.append(consumer)
+            written = int(consumer.stdout.read())
+        statuses = [process.wait() for process in processes]
+    seconds = time.perf_counter() - start
+    if output_path:
+        written = os.path.getsize(output_path)
+    if statuses != [0] * len(processes) or written != expected_bytes:
+        sys.exit("%s in a pipeline: statuses %s, %d bytes written, %d expected"
+                 % (command[0], statuses, written, expected_bytes))
+    return seconds
+
+
 def integer_lines(path):
     with open(path) as report:
         return [line[len("As integer: "):].strip() for line in report
@@ -56,12 +86,14 @@ def tokens(path):
 
 def check_same_work(commands, numbers_path):
     """The three must agree on the integer lines; Python's double rounding may
-    differ on a few numbers, which are shown, not counted as a failure."""
-    lines = {}
+    differ on a few numbers, which are shown, not counted as a failure.
+    Returns the size of each one's output."""
+    lines, sizes = {}, {}
     for name, command in commands.items():
         out = os.path.join(BUILD, "reports-%s.txt" % name)
         run(command, numbers_path, out)
         lines[name] = integer_lines(out)
+        sizes[name] = os.path.getsize(out)
     if lines["program"] != lines["floor"]:
         sys.exit("the program and the floor disagree on the integer lines")
     if len(lines["python"]) != len(lines["program"]):
@@ -79,6 +111,22 @@ def check_same_work(commands, numbers_path):
             print("  ...")
     else:
         print()
+    return sizes
+
+
+def in_turn(names, round_):
+    return names[round_ % len(names):] + names[:round_ % len(names)]
+
+
+def print_walls(title, samples):
+    """Prints each one's median wall time; returns program / floor."""
+    print()
+    print(title)
+    print("%-8s %12s" % ("", "median wall"))
+    wall = {name: statistics.median(samples[name]) for name in samples}
+    for name in samples:
+        print("%-8s %10.3f s" % (name, wall[name]))
+    return wall["program"] / wall["floor"]
 
 
 def main():
@@ -94,7 +142,7 @@ def main():
         "python": [sys.executable, os.path.join(ROOT, "bench", "peer.py")],
     }
     big, small = numbers(args.count), numbers(1000)
-    check_same_work(commands, big)
+    sizes = check_same_work(commands, big)
 
     # Peak memory varies by a few pages from run to run (where the loader
     # and the C library land), so medians are compared here too.
@@ -102,16 +150,25 @@ def main():
     peaks = {name: [] for name in commands}
     small_peaks = []
     names = list(commands)
+    piped = ["program", "floor"]
+    pipe_file = {name: [] for name in piped}
+    pipe_pipe = {name: [] for name in piped}
     out = os.path.join(BUILD, "reports.txt")
     for round_ in range(args.rounds):
-        for name in names[round_ % 3:] + names[:round_ % 3]:
+        for name in in_turn(names, round_):
             seconds, kib = run(commands[name], big, out)
             times[name].append(seconds)
             peaks[name].append(kib)
         small_peaks.append(run(commands["program"], small, out)[1])
+        for name in in_turn(piped, round_):
+            pipe_file[name].append(pipeline(commands[name], big, out, sizes[name]))
+        for name in in_turn(piped, round_):
+            pipe_pipe[name].append(pipeline(commands[name], big, None, sizes[name]))
 
-    print("%d numbers from a regular file, %d rounds, %d cores" % (args.count, args.rounds,
-                                                                  os.cpu_count()))
+    print("%d numbers, %d rounds, %d cores; a pipeline is timed from its first start to its"
+          " last exit" % (args.count, args.rounds, os.cpu_count()))
+    print()
+    print("file -> file: ... < NUMBERS > file")
     print("%-8s %12s %18s" % ("", "median wall", "median peak memory"))
     wall = {name: statistics.median(times[name]) for name in names}
     peak = {name: statistics.median(peaks[name]) for name in names}
@@ -122,6 +179,14 @@ def main():
     print("python / program: %.2f  (target >= 3)" % (wall["python"] / wall["program"]))
     print("program peak memory, %d numbers / 1000 numbers: %d / %d KiB = %.2f  (target <= 1.10)"
           % (args.count, peak["program"], small_peak, peak["program"] / small_peak))
+
+    ratio = print_walls("pipe -> file: cat NUMBERS | ... > file", pipe_file)
+    print("program / floor:  %.2f  (target <= 1.25)" % ratio)
+    ratio = print_walls("pipe -> pipe: cat NUMBERS | ... | wc -c", pipe_pipe)
+    print("program / floor:  %.2f  (the prompt is flushed before each read, one write(2) per"
+          " number:" % ratio)
+    print("                  a program driving float-inspector through pipes must see each"
+          " prompt before it types)")
 
 
 main()
