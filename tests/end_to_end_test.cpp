@@ -557,6 +557,7 @@ TEST(Errors, ReaderGoneEndsAtOnceWithOneLineAndStatusOne)
 	s.type_until_input_closes("1\n");
 	EXPECT_EQ(s.wait(), 1);
 	std::string errors = s.errors();
+	ASSERT_FALSE(errors.empty());
 	const std::string start = "float-inspector: standard output: ";
 	EXPECT_EQ(errors.compare(0, start.size(), start), 0) << errors;
 	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
