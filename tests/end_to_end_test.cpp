@@ -17,6 +17,9 @@ namespace
 {
 
 const std::string prompt = "\nEnter your floatnumber (use . and NOT ,): ";
+// At a terminal: the prompt as the terminal shows it, and the clear.
+const std::string shown_prompt = "\r" + prompt;
+const std::string clear = "\033[H\033[2J\033[3J";
 
 struct Report {
 	std::string number, integer, hex;
@@ -466,8 +469,6 @@ TEST(Terminal, ClearsBeforeEachReportAndEndsAtCtrlD)
 {
 	if (program_under_test.windows)
 		GTEST_SKIP() << "no pseudo-terminal for the Windows build";
-	const std::string shown_prompt = "\r\nEnter your floatnumber (use . and NOT ,): ";
-	const std::string clear = "\033[H\033[2J\033[3J";
 	Session t(Session::terminal);
 	EXPECT_EQ(t.read_through(shown_prompt), shown_prompt);
 	t.type("0.1\n");
@@ -507,7 +508,6 @@ TEST_P(TerminalNamed, ClearsOnlyWhereItCanTakeIt)
 	if (program_under_test.windows)
 		GTEST_SKIP() << "no pseudo-terminal for the Windows build";
 	const TermCase &c = GetParam();
-	const std::string shown_prompt = "\r\nEnter your floatnumber (use . and NOT ,): ";
 	Session t(Session::terminal, c.term);
 	std::string shown = t.read_through(shown_prompt);
 	t.type("1\n");
@@ -515,8 +515,7 @@ TEST_P(TerminalNamed, ClearsOnlyWhereItCanTakeIt)
 	t.type("\x04");
 	shown += t.read_to_end();
 	EXPECT_EQ(t.wait(), 0);
-	EXPECT_EQ(shown, shown_prompt + "1\r\n" +
-	                     std::string(c.clears ? "\033[H\033[2J\033[3J" : "") +
+	EXPECT_EQ(shown, shown_prompt + "1\r\n" + (c.clears ? clear : "") +
 	                     "Number: 1.000000\r\nAs integer: 1065353216\r\n"
 	                     "As hexadecimal = 3F800000\r\n" +
 	                     shown_prompt + "\r\n");
