@@ -6,6 +6,7 @@
 #define _CRT_SECURE_NO_WARNINGS // scanf and strerror are used as standard C defines them
 #endif
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -44,12 +45,44 @@ static void platform_start()
 	HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
 	HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
 	DWORD mode;
+	DWORD output_type = GetFileType(out);
 	bool input_is_console = GetConsoleMode(in, &mode) != 0;
 	bool input_can_wait = GetFileType(in) != FILE_TYPE_DISK;
-	bool output_is_file = GetFileType(out) == FILE_TYPE_DISK;
+	bool output_is_console = GetConsoleMode(out, &mode) != 0;
+	// NUL is a character device that is not a console; nobody reads it.
+	bool output_is_file =
+	    output_type == FILE_TYPE_DISK || (output_type == FILE_TYPE_CHAR && !output_is_console);
 
 	flush_prompt = input_can_wait && (input_is_console || !output_is_file);
-	show_clear = GetConsoleMode(out, &mode) != 0;
+	show_clear = output_is_console;
+}
+
+static void forget_failure()
+{
+	errno = 0;
+	SetLastError(0);
+}
+
+// The system's own words for why the last read or write failed, or null
+// where it gave none.
+static const char *failure_cause()
+{
+	static char text[512];
+	DWORD code = GetLastError();
+	DWORD length = 0;
+
+	if (code != 0)
+		length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+		                        nullptr, code, 0, text, sizeof text, nullptr);
+	if (length == 0)
+		return errno != 0 ? std::strerror(errno) : nullptr;
+	// One line, without the line end the system puts after it.
+	for (DWORD i = 0; i < length; i++)
+		if (text[i] == '\r' || text[i] == '\n')
+			text[i] = ' ';
+	while (length > 0 && text[length - 1] == ' ')
+		text[--length] = '\0';
+	return text;
 }
 
 static void clear_terminal()
@@ -95,6 +128,16 @@ static void platform_start()
 	             std::strcmp(term, "dumb") != 0;
 }
 
+static void forget_failure()
+{
+	errno = 0;
+}
+
+static const char *failure_cause()
+{
+	return errno != 0 ? std::strerror(errno) : nullptr;
+}
+
 static void clear_terminal()
 {
 	// Home, erase the screen, then the scrollback, as clear(1) does on
@@ -105,7 +148,47 @@ static void clear_terminal()
 
 #endif
 
+// After a read of "%f" that failed: whether the C library took the line end
+// that followed the text. glibc's and MinGW-w64's scanf do so where a line
+// ends inside the word of an infinity or a NaN ("n", "-inf"): they read the
+// line end and do not leave it unread. Told from the byte before the
+// stream's read position; where the FILE is opaque, it says no.
+static bool scanf_took_line_end()
+{
+#if defined(__GLIBC__)
+	return stdin->_IO_read_ptr > stdin->_IO_read_base && stdin->_IO_read_ptr[-1] == '\n';
+#elif defined(__MINGW32__) && !defined(_UCRT)
+	return stdin->_ptr > stdin->_base && stdin->_ptr[-1] == '\n';
+#else
+	return false;
+#endif
+}
+
 // ---- The program ----------------------------------------------------------
+
+static std::int32_t rr;          // letter offset: added to digit codes beyond '9'
+static std::int32_t j;           // position in Resultat
+static std::int32_t nibbl;       // character code of the digit being placed
+static float als_gleitkomma;     // the number as read
+static float_bits *p;            // the bits of als_gleitkomma, read and written in place
+static std::uint8_t Resultat[9]; // the hexadecimal field: eight positions and a zero
+
+// Ends the program, naming the cause of the failure where the system gives
+// one, and otherwise what failed.
+[[noreturn]] static void fail(const char *stream, const char *what_failed)
+{
+	const char *cause = failure_cause();
+
+	std::fprintf(stderr, "float-inspector: %s: %s\n", stream, cause ? cause : what_failed);
+	std::exit(1);
+}
+
+// Ends the program once a write to standard output has failed.
+static void check_output()
+{
+	if (std::ferror(stdout))
+		fail("standard output", "writing failed");
+}
 
 static void drop_line()
 {
@@ -115,28 +198,62 @@ static void drop_line()
 	while (c != '\n' && c != EOF);
 }
 
-// Ends the program once a write to standard output has failed, naming the
-// cause while errno still holds it.
-static void check_output()
+// A UTF-8 byte-order mark, which some Windows editors put at the start of a
+// text file, is skipped there. Returns false when the input began with only
+// a part of one: text that is not a number.
+static bool skip_byte_order_mark()
 {
-	if (std::ferror(stdout)) {
-		std::fprintf(stderr, "float-inspector: standard output: %s\n",
-		             std::strerror(errno));
-		std::exit(1);
+	static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
+	for (std::size_t i = 0; i < sizeof mark; i++) {
+		int c = std::getchar();
+		if (c != mark[i]) {
+			if (c != EOF)
+				std::ungetc(c, stdin);
+			return i == 0;
+		}
 	}
+	return true;
 }
 
-static std::int32_t rr;          // letter offset: added to digit codes beyond '9'
-static std::int32_t j;           // position in Resultat
-static std::int32_t nibbl;       // character code of the digit being placed
-static float als_gleitkomma;     // the number as read
-static float_bits *p;            // the bits of als_gleitkomma, read and written in place
-static std::uint8_t Resultat[9]; // the hexadecimal field: eight positions and a zero
+// Reads the next number into als_gleitkomma with scanf's "%f". Returns 1
+// when it stored one; 0 when the text was not a number, and then the rest of
+// its line is dropped; EOF at the end of input or on a read error.
+static int read_number()
+{
+	static bool at_start = true;
+	int c;
+
+	if (at_start) {
+		at_start = false;
+		if (!skip_byte_order_mark()) {
+			drop_line();
+			return 0;
+		}
+	}
+	// The white space is skipped here, so that the first character of the
+	// text is known if the read fails.
+	do
+		c = std::getchar();
+	while (std::isspace(c));
+	if (c == EOF)
+		return EOF;
+	std::ungetc(c, stdin);
+	if (std::scanf("%f", &als_gleitkomma) == 1)
+		return 1;
+	// Only after a sign or the first letter of an infinity or a NaN, which
+	// the read has taken, can it have taken a line end as well. (strchr
+	// would find the string's own terminating zero.)
+	bool sign_or_letter = c != '\0' && std::strchr("+-iInN", c) != nullptr;
+	if (!sign_or_letter || !scanf_took_line_end())
+		drop_line();
+	return 0;
+}
 
 int main()
 {
 	platform_start();
 	for (;;) {
+		forget_failure();
 		rr = 7;
 		p = reinterpret_cast<float_bits *>(&als_gleitkomma);
 		*p = 0;
@@ -145,20 +262,13 @@ int main()
 			std::fflush(stdout);
 		check_output();
 
-		switch (std::scanf("%f", &als_gleitkomma)) {
-		case EOF:
-			if (std::ferror(stdin)) {
-				std::fprintf(stderr, "float-inspector: standard input: %s\n",
-				             std::strerror(errno));
-				return 1;
-			}
+		if (read_number() == EOF) {
+			if (std::ferror(stdin))
+				fail("standard input", "reading failed");
 			std::putchar('\n');
 			std::fflush(stdout);
 			check_output();
 			return 0;
-		case 0: // not a number: it reports zero, and the rest of its line goes
-			drop_line();
-			break;
 		}
 
 		clear_terminal();
