@@ -9,9 +9,13 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
+#include <unistd.h>
 
 namespace
 {
@@ -27,6 +31,9 @@ struct Report {
 
 const Report zero = {"0.000000", "0", ".......0"};
 const Report one = {"1.000000", "1065353216", "3F800000"};
+const Report two = {"2.000000", "1073741824", "40000000"};
+const Report five = {"5.000000", "1084227584", "40A00000"};
+const Report infinity = {"     inf", "2139095040", "7F800000"};
 
 std::string text_of(const Report &r)
 {
@@ -52,7 +59,7 @@ std::string field_of(std::uint32_t bits)
 }
 
 struct Case {
-	const char *name;
+	std::string name;
 	std::string input;
 	std::vector<Report> reports;
 };
@@ -128,10 +135,72 @@ const Case cases[] = {
      "1\r\n-0\r\nabc\r\n1\r\n",
      {one, {"-0.000000", "-2147483648", "80000000"}, zero, one}},
     {"nul_bytes", std::string("\0\n1\0 2\n1\n", 9), {zero, one, zero, one}},
+    {"nul_byte_on_the_line_after_a_number", std::string("1\n\0\n5\n", 6), {one, zero, five}},
     {"long_number", many_digits + "\n", {{"     inf", "2139095040", "7F800000"}}},
     {"long_fraction", "0." + many_digits + "\n", {{"0.777778", "1061624946", "3F471C72"}}},
     {"long_junk", "x" + many_digits + "\n1\n", {zero, one}},
+
+    // Words of infinities and NaNs, and letters after a number; the lines
+    // that end inside such a word are in words_cut_short below.
+    {"infinity_spelt_out", "infinity\n5\n", {infinity, five}},
+    {"inf_then_a_letter", "info\n5\n", {infinity, zero, five}},
+    {"nan_then_a_letter", "nanx\n5\n", {{"     nan", "2143289344", "7FC00000"}, zero, five}},
+    {"exponent_letter_at_line_end", "1e\n5\n", {one, five}},
+    {"exponent_letter_then_letters",
+     "100ergs\n5\n",
+     {{"100.000000", "1120403456", "42C80000"}, zero, five}},
+    {"word_cut_short_then_a_number", "n 7\n5\n", {zero, five}},
+    {"word_cut_short_after_a_number", "1 n\n5\n", {one, zero, five}},
+    {"not_a_number_on_the_line_after_a_number", "1\nx\n5\n", {one, zero, five}},
+
+    // A UTF-8 byte-order mark, skipped at the very start only.
+    {"mark_before_a_number",
+     "\xEF\xBB\xBF"
+     "1.5\n2\n",
+     {{"1.500000", "1069547520", "3FC00000"}, two}},
+    {"mark_before_two_numbers",
+     "\xEF\xBB\xBF"
+     "1 2\n",
+     {one, two}},
+    {"mark_alone", "\xEF\xBB\xBF", {}},
+    {"mark_then_empty_lines", "\xEF\xBB\xBF\n\n1\n", {one}},
+    {"mark_before_not_a_number",
+     "\xEF\xBB\xBF"
+     "abc 4\n5\n",
+     {zero, five}},
+    {"mark_in_the_middle",
+     "1\n\xEF\xBB\xBF"
+     "2\n5\n",
+     {one, zero, five}},
+    {"mark_right_after_a_number",
+     "1\xEF\xBB\xBF"
+     "2\n5\n",
+     {one, zero, five}},
+    {"part_of_a_mark",
+     "\xEF\xBB"
+     "2\n5\n",
+     {zero, five}},
 };
+
+// Lines that end inside the word of an infinity or a NaN, bare or signed:
+// each gives one zero report, and the next line is read whole.
+const std::pair<const char *, std::string> words_cut_short[] = {
+    {"n", "n"},   {"capital_n", "N"},     {"i", "i"},        {"in", "in"},
+    {"na", "na"}, {"infinit", "infinit"}, {"minus_n", "-n"}, {"plus_i", "+i"},
+};
+
+std::vector<Case> with_words_cut_short()
+{
+	std::vector<Case> all(std::begin(cases), std::end(cases));
+	for (const auto &word : words_cut_short) {
+		all.push_back(
+		    {std::string("cut_short_") + word.first, word.second + "\n5\n", {zero, five}});
+		all.push_back({std::string("cut_short_after_a_number_") + word.first,
+		               "1\n" + word.second + "\n5\n",
+		               {one, zero, five}});
+	}
+	return all;
+}
 
 class TypedInput : public testing::TestWithParam<Case>
 {
@@ -152,7 +221,7 @@ TEST_P(TypedInput, GivesItsReports)
 		}
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TypedInput, testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Table, TypedInput, testing::ValuesIn(with_words_cut_short()),
                          [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
 
 TEST(Typed, NotANumberGivesTheQuietNaN)
@@ -450,13 +519,15 @@ TEST(Pipes, DrivingProgramSeesEachPromptBeforeItTypes)
 {
 	Session s(Session::pipes);
 	EXPECT_EQ(s.read_through(prompt), prompt);
-	s.type("1\n");
+	s.type("\n1\n"); // no prompt for the empty line
 	EXPECT_EQ(s.read_through(prompt), text_of(one) + prompt);
 	s.type("2 -2.5\n"); // two cycles; the second must not wait for more
 	EXPECT_EQ(s.read_through(prompt), text_of({"2.000000", "1073741824", "40000000"}) + prompt);
 	EXPECT_EQ(s.read_through(prompt),
 	          text_of({"-2.500000", "-1071644672", "C0200000"}) + prompt);
 	s.type("abc 4\n");
+	EXPECT_EQ(s.read_through(prompt), text_of(zero) + prompt);
+	s.type("n\n"); // its line ends here, and the next is not waited for
 	EXPECT_EQ(s.read_through(prompt), text_of(zero) + prompt);
 	s.type("\n5\n"); // the 4 is gone, and the empty line gave no prompt
 	EXPECT_EQ(s.read_through(prompt), text_of({"5.000000", "1084227584", "40A00000"}) + prompt);
@@ -477,11 +548,13 @@ TEST(Terminal, ClearsBeforeEachReportAndEndsAtCtrlD)
 	    "0.1\r\n" + clear +
 	        "Number: 0.100000\r\nAs integer: 1036831949\r\nAs hexadecimal = 3DCCCCCD\r\n" +
 	        shown_prompt);
-	t.type("junk\n");
-	EXPECT_EQ(t.read_through(shown_prompt),
-	          "junk\r\n" + clear +
-	              "Number: 0.000000\r\nAs integer: 0\r\nAs hexadecimal = .......0\r\n" +
-	              shown_prompt);
+	for (const std::string typed : {"junk", "n"}) {
+		t.type(typed + "\n");
+		EXPECT_EQ(t.read_through(shown_prompt),
+		          typed + "\r\n" + clear +
+		              "Number: 0.000000\r\nAs integer: 0\r\nAs hexadecimal = .......0\r\n" +
+		              shown_prompt);
+	}
 	t.type("\x04");
 	EXPECT_EQ(t.read_to_end(), "\r\n");
 	EXPECT_EQ(t.wait(), 0);
@@ -546,6 +619,31 @@ TEST(Terminal, TypedAtATerminalIntoAPipeIsPlainText)
 	EXPECT_EQ(t.errors(), "");
 }
 
+// One line on standard error that names the stream and the cause, and
+// status 1. On Windows the cause is in the system's own words.
+void expect_failure(const Outcome &r, const std::string &stream, const std::string &cause)
+{
+	const std::string start = "float-inspector: " + stream + ": ";
+	EXPECT_EQ(r.status, 1);
+	if (!program_under_test.windows) {
+		EXPECT_EQ(r.err, start + cause + "\n");
+		return;
+	}
+	ASSERT_GT(r.err.size(), start.size() + 1) << r.err;
+	EXPECT_EQ(r.err.compare(0, start.size(), start), 0) << r.err;
+	EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+	EXPECT_EQ(r.err.back(), '\n') << r.err;
+	for (const char *no_cause : {"Success", "No error", "completed successfully"})
+		EXPECT_EQ(r.err.find(no_cause), std::string::npos) << r.err;
+}
+
+std::string lower_case(std::string text)
+{
+	for (char &c : text)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return text;
+}
+
 // A reader that goes away while input does not end, with SIGPIPE ignored (and
 // on Windows, which has no SIGPIPE).
 TEST(Errors, ReaderGoneEndsAtOnceWithOneLineAndStatusOne)
@@ -554,34 +652,106 @@ TEST(Errors, ReaderGoneEndsAtOnceWithOneLineAndStatusOne)
 	s.read_through(prompt);
 	s.close_output();
 	s.type_until_input_closes("1\n");
-	EXPECT_EQ(s.wait(), 1);
-	std::string errors = s.errors();
-	ASSERT_FALSE(errors.empty());
-	const std::string start = "float-inspector: standard output: ";
-	EXPECT_EQ(errors.compare(0, start.size(), start), 0) << errors;
-	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-	EXPECT_EQ(errors.back(), '\n') << errors;
-	if (!program_under_test.windows) {
-		EXPECT_EQ(errors, start + "Broken pipe\n");
-	}
+	Outcome r{"", s.errors(), s.wait()};
+	expect_failure(r, "standard output", "Broken pipe");
+	// Windows says "The pipe is being closed.", Wine "Pipe not connected."
+	EXPECT_NE(lower_case(r.err).find("pipe"), std::string::npos) << r.err;
+}
+
+TEST(Errors, ReaderGoneEndsBySigpipeQuietlyWhereItIsAtItsDefault)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "Windows has no SIGPIPE";
+	Session s(Session::pipes, "xterm-256color", false);
+	s.read_through(prompt);
+	s.close_output();
+	s.type_until_input_closes("1\n");
+	EXPECT_EQ(s.wait(), 128 + SIGPIPE);
+	EXPECT_EQ(s.errors(), "");
 }
 
 TEST(Errors, ReadErrorIsOneLineOnStandardErrorAndStatusOne)
 {
-	if (program_under_test.windows)
-		GTEST_SKIP() << "a directory as standard input is a POSIX case";
-	Outcome r = run_redirected("/", "/dev/null");
-	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "float-inspector: standard input: Is a directory\n");
+	expect_failure(run_redirected("/", "/dev/null"), "standard input", "Is a directory");
+}
+
+TEST(Errors, ClosedInputIsOneLineOnStandardErrorAndStatusOne)
+{
+	expect_failure(run_redirected(nullptr, "/dev/null"), "standard input",
+	               "Bad file descriptor");
 }
 
 TEST(Errors, WriteErrorIsOneLineOnStandardErrorAndStatusOne)
 {
+	expect_failure(run_redirected("/dev/null", "/dev/full"), "standard output",
+	               "No space left on device");
+}
+
+// A file's contents, read afresh.
+std::string contents_of(const char *path)
+{
+	std::ifstream file(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// An empty file that is removed at the end of the test.
+struct TemporaryFile {
+	char path[40] = "/tmp/float-inspector-test-XXXXXX";
+	TemporaryFile()
+	{
+		int fd = mkstemp(path);
+		if (fd < 0)
+			throw std::runtime_error("mkstemp");
+		close(fd);
+	}
+	~TemporaryFile()
+	{
+		unlink(path);
+	}
+};
+
+// With standard output a file, or /dev/null, and standard input not a
+// terminal, nobody waits at the prompt: nothing is written while the program
+// waits for more input, and all of it at the end.
+TEST(Flush, NothingReachesAFileWhileTheProgramWaitsOnAPipe)
+{
 	if (program_under_test.windows)
-		GTEST_SKIP() << "/dev/full is a Linux device";
-	Outcome r = run_redirected("/dev/null", "/dev/full");
-	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "float-inspector: standard output: No space left on device\n");
+		GTEST_SKIP() << "watched through Linux's /proc";
+	TemporaryFile file;
+	for (const char *output : std::initializer_list<const char *>{file.path, "/dev/null"}) {
+		SCOPED_TRACE(output);
+		bool to_file = output == file.path;
+		Session s(Session::pipes, "xterm-256color", false, output);
+		s.type("1\n");
+		s.wait_until_reading();
+		EXPECT_EQ(s.bytes_written(), 0);
+		if (to_file) {
+			EXPECT_EQ(contents_of(file.path), "");
+		}
+		s.close_input();
+		EXPECT_EQ(s.wait(), 0);
+		EXPECT_EQ(s.errors(), "");
+		if (to_file) {
+			EXPECT_EQ(contents_of(file.path), transcript({one}));
+		}
+	}
+}
+
+// At a terminal someone waits at the prompt, wherever the output goes.
+TEST(Flush, PromptReachesAFileBeforeTheProgramWaitsAtATerminal)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "watched through Linux's /proc";
+	TemporaryFile file;
+	Session t(Session::terminal_to_pipe, "xterm-256color", false, file.path);
+	t.wait_until_reading();
+	EXPECT_EQ(contents_of(file.path), prompt);
+	t.type("1\n");
+	t.wait_until_reading();
+	EXPECT_EQ(contents_of(file.path), prompt + text_of(one) + prompt);
+	t.type("\x04");
+	EXPECT_EQ(t.wait(), 0);
+	EXPECT_EQ(contents_of(file.path), transcript({one}));
 }
 
 } // namespace

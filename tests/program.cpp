@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <fstream>
 #include <stdexcept>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,11 +20,16 @@ Program program_under_test;
 // How long the program may stay silent while a test waits for it: only a
 // guard against a hang, generous enough for a cold start under Wine.
 static const int silence_limit_ms = 60000;
+// A run that writes more than this is taken for one that reports without end.
+static const std::string::size_type output_limit = 256 << 20;
 
 static void fail(const std::string &what)
 {
 	throw std::runtime_error(what + ": " + std::strerror(errno));
 }
+
+// In place of a descriptor: one that run_with makes itself, or none at all.
+static const int a_pipe = -1, left_closed = -2;
 
 static void make_pipe(int fds[2])
 {
@@ -37,7 +44,8 @@ struct Start {
 	bool ignore_sigpipe = false;
 };
 
-// Starts the program with the given descriptors as its standard streams.
+// Starts the program with the given descriptors as its standard streams; a
+// negative one leaves that stream closed.
 static pid_t start(int in, int out, int err, const std::vector<std::string> &args,
                    const Start &how = {})
 {
@@ -63,9 +71,12 @@ static pid_t start(int in, int out, int err, const std::vector<std::string> &arg
 		// close-on-exec.
 		int fds[3] = {in, out, err};
 		for (int &fd : fds)
-			fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+			if (fd >= 0 && (fd = fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0)
+				_exit(126);
 		for (int i = 0; i < 3; i++)
-			if (fds[i] < 0 || dup2(fds[i], i) < 0)
+			if (fds[i] < 0)
+				close(i);
+			else if (dup2(fds[i], i) < 0)
 				_exit(126);
 		execvp(argv[0], argv.data());
 		_exit(127);
@@ -116,20 +127,21 @@ static Outcome finish(Outcome result)
 	return result;
 }
 
-// Feeds `input` (when `in` is -1) and collects stdout (when `out` is -1) and
-// stderr, all at once, so that neither side can block the other.
+// Feeds `input` (when `in` is a_pipe) and collects stdout (when `out` is
+// a_pipe) and stderr, all at once, so that neither side can block the other.
 static Outcome run_with(const std::string &input, int in, int out,
                         const std::vector<std::string> &args)
 {
 	int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
-	if (in < 0) {
+	if (in == a_pipe) {
 		make_pipe(in_pipe);
 		fcntl(in_pipe[1], F_SETFL, O_NONBLOCK); // write only what fits
 	}
-	if (out < 0)
+	if (out == a_pipe)
 		make_pipe(out_pipe);
 	make_pipe(err_pipe);
-	pid_t pid = start(in < 0 ? in_pipe[0] : in, out < 0 ? out_pipe[1] : out, err_pipe[1], args);
+	pid_t pid = start(in == a_pipe ? in_pipe[0] : in, out == a_pipe ? out_pipe[1] : out,
+	                  err_pipe[1], args);
 	for (int fd : {in_pipe[0], out_pipe[1], err_pipe[1]})
 		if (fd >= 0)
 			close(fd);
@@ -169,6 +181,12 @@ static Outcome run_with(const std::string &input, int in, int out,
 				close(fds[i].fd);
 				fds[i].fd = -1;
 			}
+		if (result.out.size() > output_limit) {
+			kill(pid, SIGKILL);
+			wait_for(pid);
+			throw std::runtime_error("the program wrote without end; it began: " +
+			                         result.out.substr(0, 2000));
+		}
 	}
 	result.status = wait_for(pid);
 	return result;
@@ -190,8 +208,8 @@ static int temporary_file(const std::string &contents)
 
 Outcome run(const std::string &input, Stdin in, Stdout out, const std::vector<std::string> &args)
 {
-	int in_fd = in == Stdin::file ? temporary_file(input) : -1;
-	int out_fd = out == Stdout::file ? temporary_file("") : -1;
+	int in_fd = in == Stdin::file ? temporary_file(input) : a_pipe;
+	int out_fd = out == Stdout::file ? temporary_file("") : a_pipe;
 	Outcome result = run_with(in == Stdin::file ? "" : input, in_fd, out_fd, args);
 	if (out_fd >= 0) {
 		lseek(out_fd, 0, SEEK_SET);
@@ -206,17 +224,18 @@ Outcome run(const std::string &input, Stdin in, Stdout out, const std::vector<st
 
 Outcome run_redirected(const char *stdin_path, const char *stdout_path)
 {
-	int in = open(stdin_path, O_RDONLY | O_CLOEXEC);
+	int in = stdin_path ? open(stdin_path, O_RDONLY | O_CLOEXEC) : left_closed;
 	int out = open(stdout_path, O_WRONLY | O_CLOEXEC);
-	if (in < 0 || out < 0)
+	if (in == -1 || out < 0)
 		fail("open");
 	Outcome result = run_with("", in, out, {});
-	close(in);
+	if (in >= 0)
+		close(in);
 	close(out);
 	return finish(result);
 }
 
-Session::Session(Kind kind, const char *term, bool ignore_sigpipe)
+Session::Session(Kind kind, const char *term, bool ignore_sigpipe, const char *output_path)
     : crlf_(program_under_test.windows && kind != terminal)
 {
 	Start how;
@@ -240,10 +259,16 @@ Session::Session(Kind kind, const char *term, bool ignore_sigpipe)
 		input_ = output_ = terminal_;
 		return;
 	}
-	int in_pipe[2] = {-1, -1}, out_pipe[2], err_pipe[2];
+	int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
 	if (kind == pipes)
 		make_pipe(in_pipe);
-	make_pipe(out_pipe);
+	if (output_path) {
+		out_pipe[1] = open(output_path, O_WRONLY | O_CLOEXEC);
+		if (out_pipe[1] < 0)
+			fail(output_path);
+	} else {
+		make_pipe(out_pipe);
+	}
 	make_pipe(err_pipe);
 	pid_ =
 	    start(kind == pipes ? in_pipe[0] : child_terminal, out_pipe[1], err_pipe[1], {}, how);
@@ -353,4 +378,42 @@ std::string Session::errors()
 	while (errors_ >= 0 && read_some(errors_, text)) {
 	}
 	return crlf_ ? as_unix_text(text) : text;
+}
+
+// One field of /proc/PID/io.
+static long long io_count(pid_t pid, const std::string &field)
+{
+	std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+	std::string name;
+	long long count;
+	while (io >> name >> count)
+		if (name == field + ":")
+			return count;
+	throw std::runtime_error("no " + field + " in /proc/" + std::to_string(pid) + "/io");
+}
+
+void Session::wait_until_reading()
+{
+	// /proc/PID/syscall shows the call the program is blocked in and its
+	// arguments; a read call is counted in syscr once it has returned.
+	const std::string reading = std::to_string(SYS_read) + " 0x0 ";
+	auto deadline =
+	    std::chrono::steady_clock::now() + std::chrono::milliseconds(silence_limit_ms);
+	while (std::chrono::steady_clock::now() < deadline) {
+		std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+		std::string call;
+		std::getline(file, call);
+		long long reads = io_count(pid_, "syscr");
+		if (call.compare(0, reading.size(), reading) == 0 && reads > reads_seen_) {
+			reads_seen_ = reads;
+			return;
+		}
+		usleep(1000);
+	}
+	throw std::runtime_error("the program did not wait for input");
+}
+
+long long Session::bytes_written()
+{
+	return io_count(pid_, "wchar");
 }

@@ -27,7 +27,8 @@ struct Outcome {
 Outcome run(const std::string &input, Stdin in = Stdin::pipe, Stdout out = Stdout::pipe,
             const std::vector<std::string> &args = {});
 
-// Runs the program to its end with standard input and output opened on files.
+// Runs the program to its end with standard input and output opened on files;
+// a null `stdin_path` leaves standard input closed.
 Outcome run_redirected(const char *stdin_path, const char *stdout_path);
 
 // A program that is still running: what it writes is read as it comes.
@@ -40,9 +41,11 @@ class Session
 		terminal_to_pipe, // standard input a pseudo-terminal, output and error pipes
 	};
 	// `term` is the program's TERM; a null one leaves TERM unset. With
-	// `ignore_sigpipe` the program starts with SIGPIPE ignored.
+	// `ignore_sigpipe` the program starts with SIGPIPE ignored. An
+	// `output_path` (not of the terminal kind) opens standard output on that
+	// file instead of a pipe.
 	explicit Session(Kind kind, const char *term = "xterm-256color",
-	                 bool ignore_sigpipe = false);
+	                 bool ignore_sigpipe = false, const char *output_path = nullptr);
 	~Session();
 	Session(const Session &) = delete;
 	Session &operator=(const Session &) = delete;
@@ -65,6 +68,13 @@ class Session
 	// What the program wrote to standard error, once it has ended.
 	std::string errors();
 
+	// Linux only, from /proc: at the start, or after something was typed,
+	// waits until the program has read it all and is blocked reading
+	// standard input again.
+	void wait_until_reading();
+	// How many bytes the program has written so far, to any descriptor.
+	long long bytes_written();
+
       private:
 	bool fill(); // one more read; false at end of output
 	bool crlf_;  // output of the Windows build through a pipe: CR LF line ends
@@ -74,4 +84,5 @@ class Session
 	int errors_ = -1;   // standard error's pipe, when it has one
 	int terminal_ = -1; // the pseudo-terminal's master, when there is one
 	std::string unread_;
+	long long reads_seen_ = -1; // the program's read calls at the last wait
 };
