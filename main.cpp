@@ -57,6 +57,8 @@ static void platform_start()
 	show_clear = output_is_console;
 }
 
+// Clears the codes that earlier calls left, so that a cause is only ever
+// read from the call that failed.
 static void forget_failure()
 {
 	errno = 0;
@@ -150,7 +152,7 @@ static void clear_terminal()
 
 // After a read of "%f" that failed: whether the C library took the line end
 // that followed the text. glibc's and MinGW-w64's scanf do so where a line
-// ends inside the word of an infinity or a NaN ("n", "-inf"): they read the
+// ends inside the word of an infinity or a NaN ("n", "-i"): they read the
 // line end and do not leave it unread. Told from the byte before the
 // stream's read position; where the FILE is opaque, it says no.
 static bool scanf_took_line_end()
