@@ -35,8 +35,8 @@ Screen::Screen(int rows, int columns)
 {
 	if (!vt_)
 		throw std::runtime_error("vterm_new failed");
-	static const VTermScreenCallbacks callbacks = {nullptr, nullptr, nullptr, set_property,
-	                                               nullptr, nullptr, nullptr, nullptr};
+	static VTermScreenCallbacks callbacks; // only the cursor's visibility is wanted
+	callbacks.settermprop = set_property;
 	vterm_set_utf8(vt_, 1);
 	VTermScreen *screen = vterm_obtain_screen(vt_);
 	vterm_screen_set_callbacks(screen, &callbacks, &cursor_visible_);
