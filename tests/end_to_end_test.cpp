@@ -1,5 +1,6 @@
 // End-to-end tests of float-inspector: the built program, run through pipes,
-// files and a pseudo-terminal, its standard output compared exactly.
+// files and a pseudo-terminal, its standard output compared exactly, and the
+// screen it leaves in a terminal emulator.
 
 #include "program.hpp"
 #include "screen.hpp"
@@ -645,9 +646,11 @@ TEST(Screen, ShowsEachReportAloneAtTheTop)
 		Shown expected = screen_of(step.shows);
 		ASSERT_EQ(shown_on(screen, t, expected), expected);
 	}
-	// Wine's console never gives a typed Ctrl-Z to the program: the line it
-	// reads holds only the line end. So the Windows session is not ended by
-	// its input; it is killed as the test ends, as when its window is closed.
+	// Wine's console drops a typed Ctrl-Z: Ctrl-Z and Enter reach the
+	// program as an empty line, and neither Ctrl-V before it nor xterm's or
+	// Windows Terminal's escape sequence for the key gets one through. So
+	// the Windows session is not ended by its input; it is killed as the
+	// test ends, as when its window is closed.
 	if (program_under_test.windows)
 		return;
 	t.type("\x04");
