@@ -1,7 +1,9 @@
 // End-to-end tests of float-inspector: the built program, run through pipes,
-// files and a pseudo-terminal, its standard output compared exactly.
+// files and a pseudo-terminal, its standard output compared exactly, and the
+// screen it leaves in a terminal emulator.
 
 #include "program.hpp"
+#include "screen.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -752,6 +754,79 @@ TEST(Flush, PromptReachesAFileBeforeTheProgramWaitsAtATerminal)
 	t.type("\x04");
 	EXPECT_EQ(t.wait(), 0);
 	EXPECT_EQ(contents_of(file.path), transcript({one}));
+}
+
+// The screen of a terminal that has been sent only `text` (LF line ends), with
+// the cursor at its end.
+Shown screen_of(const std::string &text)
+{
+	Shown shown{std::vector<std::string>(24), 0, 0, true};
+	for (char c : text)
+		if (c == '\n')
+			shown.cursor_row++;
+		else
+			shown.rows[static_cast<std::size_t>(shown.cursor_row)] += c;
+	shown.cursor_column =
+	    static_cast<int>(shown.rows[static_cast<std::size_t>(shown.cursor_row)].size());
+	for (std::string &row : shown.rows)
+		row.erase(row.find_last_not_of(' ') + 1);
+	return shown;
+}
+
+// Gives `screen` what the program writes until it shows `expected`, or until
+// the program ends its output or stays silent; returns what it shows then.
+// Wine draws its console in pieces of its own choosing, so the screen is
+// looked at after each piece rather than at a marker in the bytes.
+Shown shown_on(Screen &screen, Session &t, const Shown &expected)
+{
+	std::string more;
+	while (screen.shown() != expected && !(more = t.read_more()).empty())
+		screen.write(more);
+	return screen.shown();
+}
+
+// What the user sees in an 80 x 24 terminal: each report alone at the top,
+// the earlier text and the earlier reports gone. Under Wine the Windows build
+// gets a Wine console on the pseudo-terminal, and clears it through the
+// console API.
+TEST(Screen, ShowsEachReportAloneAtTheTop)
+{
+	const std::string earlier = "$ float-inspector"; // a line the terminal showed before
+	const Report three = {"3.000000", "1077936128", "40400000"};
+	struct Step {
+		const char *name;
+		const char *typed; // Enter as a terminal sends it, CR
+		std::string shows;
+	};
+	const Step steps[] = {
+	    {"the first prompt", "", earlier + "\n" + prompt},
+	    {"1 and Enter", "1\r", text_of(one) + prompt},
+	    {"2 3 and Enter", "2 3\r", text_of(three) + prompt},
+	};
+	Screen screen(24, 80); // the size of the pseudo-terminal
+	screen.write(earlier + "\r\n");
+	Session t(Session::terminal);
+	for (const Step &step : steps) {
+		SCOPED_TRACE(step.name);
+		// Typed before Wine's console reads the keys itself, a line would
+		// pass through the terminal's own line editing, its Enter an LF.
+		if (program_under_test.windows && *step.typed)
+			t.wait_for_no_echo();
+		t.type(step.typed);
+		Shown expected = screen_of(step.shows);
+		ASSERT_EQ(shown_on(screen, t, expected), expected);
+	}
+	// Wine's console drops a typed Ctrl-Z: Ctrl-Z and Enter reach the
+	// program as an empty line, and neither Ctrl-V before it nor xterm's or
+	// Windows Terminal's escape sequence for the key gets one through. So
+	// the Windows session is not ended by its input; it is killed as the
+	// test ends, as when its window is closed.
+	if (program_under_test.windows)
+		return;
+	t.type("\x04");
+	screen.write(t.read_to_end());
+	EXPECT_EQ(screen.shown(), screen_of(text_of(three) + prompt + "\n"));
+	EXPECT_EQ(t.wait(), 0);
 }
 
 } // namespace

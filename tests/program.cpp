@@ -344,6 +344,38 @@ std::string Session::read_through(const std::string &marker)
 	return crlf_ ? as_unix_text(head) : head;
 }
 
+std::string Session::read_more()
+{
+	if (unread_.empty()) {
+		pollfd fd = {output_, POLLIN, 0};
+		int ready;
+		do
+			ready = poll(&fd, 1, silence_limit_ms);
+		while (ready < 0 && errno == EINTR);
+		if (ready > 0)
+			read_some(output_, unread_);
+	}
+	std::string piece;
+	piece.swap(unread_);
+	return piece;
+}
+
+void Session::wait_for_no_echo()
+{
+	auto deadline =
+	    std::chrono::steady_clock::now() + std::chrono::milliseconds(silence_limit_ms);
+	for (;;) {
+		termios settings;
+		if (tcgetattr(terminal_, &settings) != 0)
+			fail("tcgetattr");
+		if ((settings.c_lflag & ECHO) == 0)
+			return;
+		if (std::chrono::steady_clock::now() >= deadline)
+			throw std::runtime_error("the terminal went on echoing");
+		poll(nullptr, 0, 10);
+	}
+}
+
 void Session::close_input()
 {
 	close(input_);

@@ -54,6 +54,12 @@ class Session
 	// Reads until `marker` has been written, and returns everything up to
 	// and including it. Throws if the program ends or stays silent first.
 	std::string read_through(const std::string &marker);
+	// Waits for what the program writes next and returns it as written:
+	// empty once its output has ended, or when it has stayed silent too long.
+	std::string read_more();
+	// Waits until the pseudo-terminal no longer echoes what is typed: Wine's
+	// console turns its echo off once it reads the keys itself.
+	void wait_for_no_echo();
 	// Types `text` again and again until the program stops reading.
 	void type_until_input_closes(const std::string &text);
 	// Closes the pipe to standard input (of the pipes kind).
