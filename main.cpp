@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // float-inspector: shows how a decimal number is stored as an IEEE 754
 // single-precision value: the value as stored, its 32 bits read as a signed
 // integer, and the same bits in hexadecimal with dots for the leading zeros.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least program that does the same work as float-inspector on a stream
 // of numbers: scanf "%f", then the three report lines in one printf. No
 // prompt, no flush, no field loop: what the C library itself costs.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Writes a deterministic file of numbers of mixed kinds, one a line.
 
 usage: generate.py COUNT > numbers.txt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a command and writes its wall time in seconds and its peak resident
 // memory in KiB to standard error. A child's peak includes the memory of the
 // process it was forked from, so the benchmark starts each run from this

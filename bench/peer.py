@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What a user might write instead of float-inspector: the same reports from
 Python's own float conversion, narrowed to single precision with struct."""
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Builds float-inspector and the C library's floor in Release mode and runs
 them on the same file of numbers in the plumbings users run: standard input
 and output regular files (beside the Python peer), a pipe into a file, and a

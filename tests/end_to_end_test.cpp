@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end tests of float-inspector: the built program, run through pipes,
 // files and a pseudo-terminal, its standard output compared exactly, and the
 // screen it leaves in a terminal emulator.

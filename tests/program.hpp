@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the program under test as its users do: through pipes, with a file on
 // its standard input, or in a pseudo-terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal's screen, emulated with libvterm: what a user sees of the bytes
 // a program writes to its terminal.
 #pragma once
