@@ -154,8 +154,9 @@ static void clear_terminal()
 // After a read of "%f" that failed: whether the C library took the line end
 // that followed the text. glibc's and MinGW-w64's scanf do so where a line
 // ends inside the word of an infinity or a NaN ("n", "-i"): they read the
-// line end and do not leave it unread. Told from the byte before the
-// stream's read position; where the FILE is opaque, it says no.
+// line end and do not leave it unread. Told from the byte before the read
+// position in the FILE of those two libraries; with any other library (the
+// Universal CRT's FILE is opaque) it says no.
 static bool scanf_took_line_end()
 {
 #if defined(__GLIBC__)
