@@ -227,7 +227,7 @@ Outcome run_redirected(const char *stdin_path, const char *stdout_path)
 {
 	int in = stdin_path ? open(stdin_path, O_RDONLY | O_CLOEXEC) : left_closed;
 	int out = open(stdout_path, O_WRONLY | O_CLOEXEC);
-	if (in == -1 || out < 0)
+	if ((stdin_path && in < 0) || out < 0)
 		fail("open");
 	Outcome result = run_with("", in, out, {});
 	if (in >= 0)
@@ -315,14 +315,20 @@ void Session::type_until_input_closes(const std::string &text)
 	throw std::runtime_error("the program went on reading");
 }
 
-bool Session::fill()
+// Waits, for the silence limit at most, until `fd` can be read.
+static bool readable_in_time(int fd)
 {
-	pollfd fd = {output_, POLLIN, 0};
+	pollfd wanted = {fd, POLLIN, 0};
 	int ready;
 	do
-		ready = poll(&fd, 1, silence_limit_ms);
+		ready = poll(&wanted, 1, silence_limit_ms);
 	while (ready < 0 && errno == EINTR);
-	if (ready == 0)
+	return ready > 0;
+}
+
+bool Session::fill()
+{
+	if (!readable_in_time(output_))
 		throw std::runtime_error("the program stayed silent; unread: " + unread_);
 	return read_some(output_, unread_);
 }
@@ -347,15 +353,8 @@ std::string Session::read_through(const std::string &marker)
 
 std::string Session::read_more()
 {
-	if (unread_.empty()) {
-		pollfd fd = {output_, POLLIN, 0};
-		int ready;
-		do
-			ready = poll(&fd, 1, silence_limit_ms);
-		while (ready < 0 && errno == EINTR);
-		if (ready > 0)
-			read_some(output_, unread_);
-	}
+	if (unread_.empty() && readable_in_time(output_))
+		read_some(output_, unread_);
 	std::string piece;
 	piece.swap(unread_);
 	return piece;
@@ -413,16 +412,21 @@ std::string Session::errors()
 	return crlf_ ? as_unix_text(text) : text;
 }
 
+static std::string proc_file(pid_t pid, const char *name)
+{
+	return "/proc/" + std::to_string(pid) + "/" + name;
+}
+
 // One field of /proc/PID/io.
 static long long io_count(pid_t pid, const std::string &field)
 {
-	std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+	std::ifstream io(proc_file(pid, "io"));
 	std::string name;
 	long long count;
 	while (io >> name >> count)
 		if (name == field + ":")
 			return count;
-	throw std::runtime_error("no " + field + " in /proc/" + std::to_string(pid) + "/io");
+	throw std::runtime_error("no " + field + " in " + proc_file(pid, "io"));
 }
 
 void Session::wait_until_reading()
@@ -433,7 +437,7 @@ void Session::wait_until_reading()
 	auto deadline =
 	    std::chrono::steady_clock::now() + std::chrono::milliseconds(silence_limit_ms);
 	while (std::chrono::steady_clock::now() < deadline) {
-		std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+		std::ifstream file(proc_file(pid_, "syscall"));
 		std::string call;
 		std::getline(file, call);
 		long long reads = io_count(pid_, "syscr");
