@@ -37,7 +37,7 @@ typedef std::uint32_t float_bits;
 #endif
 
 static bool flush_prompt; // someone may be reading the output as it comes, waiting to type
-static bool show_clear;   // stdout is a terminal that can take the clear
+static bool show_clear;   // someone types at a terminal that can take the clear
 
 #ifdef _WIN32
 
@@ -55,7 +55,9 @@ static void platform_start()
 	    output_type == FILE_TYPE_DISK || (output_type == FILE_TYPE_CHAR && !output_is_console);
 
 	flush_prompt = input_can_wait && (input_is_console || !output_is_file);
-	show_clear = output_is_console;
+	// Cleared only for someone who types: a file or a pipe on the input
+	// would have each report clear away the one before.
+	show_clear = input_is_console && output_is_console;
 }
 
 // Clears the codes that earlier calls left, so that a cause is only ever
@@ -125,10 +127,11 @@ static void platform_start()
 	const char *term = std::getenv("TERM");
 
 	flush_prompt = input_can_wait && (input_is_terminal || !output_is_file);
-	// A dumb terminal, or one that is not named, would show the escape
-	// sequences as text.
-	show_clear = isatty(STDOUT_FILENO) != 0 && term != nullptr && *term != '\0' &&
-	             std::strcmp(term, "dumb") != 0;
+	// Cleared only for someone who types: a file or a pipe on the input
+	// would have each report clear away the one before. A dumb terminal,
+	// or one that is not named, would show the escape sequences as text.
+	show_clear = input_is_terminal && isatty(STDOUT_FILENO) != 0 && term != nullptr &&
+	             *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
 static void forget_failure()
@@ -151,17 +154,31 @@ static void clear_terminal()
 
 #endif
 
+#if defined(_UCRT) && defined(__MINGW32__)
+// The Universal CRT exports it, and its own C++ library reaches a FILE's
+// buffer through it; MinGW-w64's headers do not declare it.
+extern "C" int __cdecl _get_stream_buffer_pointers(FILE *stream, char ***base, char ***ptr,
+                                                   int **count);
+#endif
+
 // After a read of "%f" that failed: whether the C library took the line end
-// that followed the text. glibc's and MinGW-w64's scanf do so where a line
-// ends inside the word of an infinity or a NaN ("n", "-i"): they read the
-// line end and do not leave it unread. Told from the byte before the read
-// position in the FILE of those two libraries; with any other library (the
-// Universal CRT's FILE is opaque) it says no.
+// that followed the text. glibc's scanf, and MinGW-w64's on msvcrt and on the
+// Universal CRT, do so where a line ends inside the word of an infinity or a
+// NaN ("n", "-i"): they read the line end and do not leave it unread. Told
+// from the byte before the read position in the FILE of those libraries.
+// musl's scanf leaves the line end unread, as ISO C says, and needs no
+// check; with any library not known here it says no.
 static bool scanf_took_line_end()
 {
 #if defined(__GLIBC__)
 	return stdin->_IO_read_ptr > stdin->_IO_read_base && stdin->_IO_read_ptr[-1] == '\n';
-#elif defined(__MINGW32__) && !defined(_UCRT)
+#elif defined(_UCRT)
+	char **base, **ptr;
+	int *count;
+	if (_get_stream_buffer_pointers(stdin, &base, &ptr, &count) != 0)
+		return false;
+	return *ptr != nullptr && *ptr > *base && (*ptr)[-1] == '\n';
+#elif defined(__MINGW32__)
 	return stdin->_ptr > stdin->_base && stdin->_ptr[-1] == '\n';
 #else
 	return false;
@@ -221,7 +238,8 @@ static bool skip_byte_order_mark()
 
 // Reads the next number into als_gleitkomma with scanf's "%f". Returns 1
 // when it stored one; 0 when the text was not a number, and then the rest of
-// its line is dropped; EOF at the end of input or on a read error.
+// its line is dropped; EOF at the end of input or on a read error before
+// the text. A read that fails within the text ends the program.
 static int read_number()
 {
 	static bool at_start = true;
@@ -242,7 +260,13 @@ static int read_number()
 	if (c == EOF)
 		return EOF;
 	std::ungetc(c, stdin);
-	if (std::scanf("%f", &als_gleitkomma) == 1)
+	int stored = std::scanf("%f", &als_gleitkomma);
+	// A character that is not white space was there to be read, so an EOF
+	// is a failure of the read, such as memory running out for a very long
+	// number; and after a read error a number may have been cut short.
+	if (stored == EOF || std::ferror(stdin))
+		fail("standard input", "reading failed");
+	if (stored == 1)
 		return 1;
 	// Only after a sign or the first letter of an infinity or a NaN, which
 	// the read has taken, can it have taken a line end as well. (strchr

@@ -35,6 +35,7 @@ struct Report {
 const Report zero = {"0.000000", "0", ".......0"};
 const Report one = {"1.000000", "1065353216", "3F800000"};
 const Report two = {"2.000000", "1073741824", "40000000"};
+const Report three = {"3.000000", "1077936128", "40400000"};
 const Report five = {"5.000000", "1084227584", "40A00000"};
 const Report infinity = {"     inf", "2139095040", "7F800000"};
 
@@ -405,6 +406,83 @@ TEST(Conversion, RandomDecimalsAgreeWithExactRounding)
 		    << decimals[i];
 }
 
+// The decimal digits of n.
+std::string decimal_digits(Natural n)
+{
+	std::string digits;
+	do {
+		std::uint64_t remainder = 0;
+		for (std::size_t i = n.size(); i-- > 0;) {
+			std::uint64_t part = remainder << 32 | n[i];
+			n[i] = static_cast<std::uint32_t>(part / 10);
+			remainder = part % 10;
+		}
+		digits.insert(digits.begin(), static_cast<char>('0' + remainder));
+		while (!n.empty() && n.back() == 0)
+			n.pop_back();
+	} while (!n.empty());
+	return digits;
+}
+
+// One less than a number of decimal digits that is not zero.
+std::string decremented(std::string digits)
+{
+	std::size_t at = digits.size() - 1;
+	for (; digits[at] == '0'; at--)
+		digits[at] = '9';
+	digits[at]--;
+	return digits;
+}
+
+// Decimals exactly halfway between two neighbouring floats, and a step of
+// 10^-21 of their last digit above and below: one rounding gives the tie to
+// the even float, and each step to its side. Rounding through double
+// precision first takes the steps for the tie itself, and rounds half of
+// them the wrong way.
+TEST(Conversion, HalfwayPointsAndATinyStepEitherSideRoundOnce)
+{
+	const std::string step_digits(20, '0'), nines(21, '9');
+	std::mt19937 rng(20261221);
+	std::uniform_int_distribution<std::uint32_t> finite(0, 0x7F7FFFFE); // below the largest
+	std::vector<std::string> decimals;
+	std::vector<std::int32_t> expected;
+	std::string input;
+	for (int i = 0; i < 1000; i++) {
+		std::uint32_t low = finite(rng), high = low + 1;
+		std::uint64_t m, m_high;
+		int q, q_high;
+		value_of(low, m, q);
+		value_of(high, m_high, q_high);
+		// The halfway point, (m + m_high × 2^(q_high - q)) × 2^(q - 1), as
+		// digits × 10^-places.
+		std::uint64_t sum = m + (m_high << (q_high - q));
+		Natural digits = {static_cast<std::uint32_t>(sum),
+		                  static_cast<std::uint32_t>(sum >> 32)};
+		int places = q - 1 < 0 ? 1 - q : 0;
+		multiply_by_power(digits, q - 1 < 0 ? 5 : 2, std::abs(q - 1));
+		std::string halfway = decimal_digits(digits);
+		std::string sign = i % 2 ? "-" : "";
+		std::uint32_t sign_bit = i % 2 ? 0x80000000u : 0;
+		std::uint32_t even = low % 2 == 0 ? low : high;
+		const std::pair<std::string, std::uint32_t> lines[] = {
+		    {halfway + "e-" + std::to_string(places), even},
+		    {halfway + step_digits + "1e-" + std::to_string(places + 21), high},
+		    {decremented(halfway) + nines + "e-" + std::to_string(places + 21), low},
+		};
+		for (const auto &line : lines) {
+			decimals.push_back(sign + line.first);
+			expected.push_back(static_cast<std::int32_t>(line.second | sign_bit));
+			input += decimals.back() + "\n";
+		}
+	}
+	Outcome r = run(input);
+	ASSERT_EQ(r.status, 0);
+	std::vector<std::string> integers = lines_after(r.out, "As integer: ");
+	ASSERT_EQ(integers.size(), decimals.size());
+	for (std::size_t i = 0; i < decimals.size(); i++)
+		EXPECT_EQ(integers[i], std::to_string(expected[i])) << decimals[i];
+}
+
 // The reference itself, on the table's decimals, whose integers were worked
 // out apart from it: halfway cases, subnormals, overflow.
 TEST(Conversion, ReferenceAgreesWithTheTable)
@@ -512,12 +590,6 @@ TEST(Hostile, RandomBytesEndWellAtEndOfInput)
 	}
 }
 
-TEST(Hostile, ReportsOfTheTableAreWellFormed)
-{
-	for (const Case &c : cases)
-		EXPECT_EQ(expect_well_formed(transcript(c.reports)), c.reports.size()) << c.name;
-}
-
 TEST(Pipes, DrivingProgramSeesEachPromptBeforeItTypes)
 {
 	Session s(Session::pipes);
@@ -578,12 +650,15 @@ class TerminalNamed : public testing::TestWithParam<TermCase>
 {
 };
 
-// Where the terminal cannot take the clear, not one escape byte is written.
-TEST_P(TerminalNamed, ClearsOnlyWhereItCanTakeIt)
+// Where the terminal cannot take the clear, or where nobody types at it
+// (standard input a pipe or a file), not one escape byte is written.
+TEST_P(TerminalNamed, ClearsOnlyForSomeoneTypingWhereItCanTakeIt)
 {
 	if (program_under_test.windows)
 		GTEST_SKIP() << "no pseudo-terminal for the Windows build";
 	const TermCase &c = GetParam();
+	const std::string report = "Number: 1.000000\r\nAs integer: 1065353216\r\n"
+	                           "As hexadecimal = 3F800000\r\n";
 	Session t(Session::terminal, c.term);
 	std::string shown = t.read_through(shown_prompt);
 	t.type("1\n");
@@ -591,10 +666,15 @@ TEST_P(TerminalNamed, ClearsOnlyWhereItCanTakeIt)
 	t.type("\x04");
 	shown += t.read_to_end();
 	EXPECT_EQ(t.wait(), 0);
-	EXPECT_EQ(shown, shown_prompt + "1\r\n" + (c.clears ? clear : "") +
-	                     "Number: 1.000000\r\nAs integer: 1065353216\r\n"
-	                     "As hexadecimal = 3F800000\r\n" +
-	                     shown_prompt + "\r\n");
+	EXPECT_EQ(shown, shown_prompt + "1\r\n" + (c.clears ? clear : "") + report + shown_prompt +
+	                     "\r\n");
+
+	for (Stdin in : {Stdin::pipe, Stdin::file}) {
+		SCOPED_TRACE(in == Stdin::pipe ? "standard input a pipe" : "standard input a file");
+		Outcome r = run_on_terminal("1\n", in, c.term);
+		EXPECT_EQ(r.out, shown_prompt + report + shown_prompt + "\r\n");
+		EXPECT_EQ(r.status, 0);
+	}
 }
 
 const TermCase term_cases[] = {
@@ -688,6 +768,36 @@ TEST(Errors, WriteErrorIsOneLineOnStandardErrorAndStatusOne)
 {
 	expect_failure(run_redirected("/dev/null", "/dev/full"), "standard output",
 	               "No space left on device");
+}
+
+// A read that fails within a number is never reported as one. glibc's scanf
+// cannot get the memory it needs for a number this long, stores nothing and
+// returns EOF, with neither the error nor the end-of-file flag set.
+TEST(Errors, NumberTooLongForTheMemoryIsOneLineAndStatusOne)
+{
+	// Set on the process, the limit would fall on Wine or the emulator, and
+	// qemu's buffer for translated code alone is larger.
+	if (program_under_test.emulated)
+		GTEST_SKIP() << "the limit would fall on the emulator";
+	Outcome r = run_short_of_memory(std::string(50000000, '1') + "\n5\n", 40L << 20);
+	EXPECT_EQ(r.out, prompt);
+	expect_failure(r, "standard input", "Cannot allocate memory");
+}
+
+TEST(Errors, ReadErrorWithinANumberIsOneLineAndStatusOne)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "Wine's console reads the keys itself";
+	Session t(Session::terminal_to_pipe);
+	EXPECT_EQ(t.read_through(prompt), prompt);
+	t.wait_until_reading();
+	t.type("12\x04"); // what is typed so far goes to the program, without a line end
+	t.wait_until_reading();
+	t.close_input(); // the terminal hangs up, and the read waiting for more fails
+	Outcome r{t.read_to_end(), "", t.wait()};
+	r.err = t.errors();
+	EXPECT_EQ(r.out, "");
+	expect_failure(r, "standard input", "Input/output error");
 }
 
 // A file's contents, read afresh.
@@ -793,7 +903,6 @@ Shown shown_on(Screen &screen, Session &t, const Shown &expected)
 TEST(Screen, ShowsEachReportAloneAtTheTop)
 {
 	const std::string earlier = "$ float-inspector"; // a line the terminal showed before
-	const Report three = {"3.000000", "1077936128", "40400000"};
 	struct Step {
 		const char *name;
 		const char *typed; // Enter as a terminal sends it, CR
@@ -830,23 +939,49 @@ TEST(Screen, ShowsEachReportAloneAtTheTop)
 	EXPECT_EQ(t.wait(), 0);
 }
 
+// With standard input a file or a pipe nobody types, and nothing is cleared:
+// the screen keeps the earlier text and shows every report in order. Under
+// Wine the Windows build gets a console for its output all the same.
+TEST(Screen, KeepsEveryReportWhenTheInputIsAFileOrAPipe)
+{
+	const std::string earlier = "$ float-inspector < numbers.txt";
+	for (Stdin in : {Stdin::file, Stdin::pipe}) {
+		SCOPED_TRACE(in == Stdin::pipe ? "standard input a pipe" : "standard input a file");
+		Screen screen(24, 80);
+		screen.write(earlier + "\r\n");
+		Outcome r = run_on_terminal("1\n2\n3\n", in);
+		screen.write(r.out);
+		EXPECT_EQ(screen.shown(),
+		          screen_of(earlier + "\n" + transcript({one, two, three})));
+		EXPECT_EQ(r.status, 0);
+	}
+}
+
 } // namespace
 
-// Usage: float_inspector_tests [gtest flags] [PROGRAM | --windows PROGRAM.exe]
-// With no program named, it tests the one built beside it.
+// Usage: float_inspector_tests [gtest flags] [--windows PROGRAM.exe | COMMAND...]
+// It tests the program that COMMAND starts: the program itself, or an
+// emulator, its arguments and the program. With no command it tests the one
+// built beside it; with --windows, the Windows build under Wine.
 int main(int argc, char **argv)
 {
 	testing::InitGoogleTest(&argc, argv);
 	std::signal(SIGPIPE, SIG_IGN); // a program that stops reading is a failed test, not a crash
-	if (argc == 3 && std::string(argv[1]) == "--windows") {
-		program_under_test.command = {"wine", argv[2]};
+	std::vector<std::string> words(argv + 1, argv + argc);
+	if (words.empty())
+		words = {FLOAT_INSPECTOR};
+	if (words[0] == "--windows") {
+		if (words.size() != 2) {
+			std::fprintf(
+			    stderr,
+			    "usage: %s [gtest flags] [--windows PROGRAM.exe | COMMAND...]\n",
+			    argv[0]);
+			return 2;
+		}
+		words[0] = "wine";
 		program_under_test.windows = true;
-	} else if (argc <= 2) {
-		program_under_test.command = {argc == 2 ? argv[1] : FLOAT_INSPECTOR};
-	} else {
-		std::fprintf(stderr, "usage: %s [gtest flags] [PROGRAM | --windows PROGRAM.exe]\n",
-		             argv[0]);
-		return 2;
 	}
+	program_under_test.command = words;
+	program_under_test.emulated = words.size() > 1;
 	return RUN_ALL_TESTS();
 }

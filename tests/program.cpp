@@ -11,6 +11,7 @@
 #include <pty.h>
 #include <fstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -43,6 +44,7 @@ struct Start {
 	bool set_term = false;
 	const char *term = nullptr; // null: TERM unset
 	bool ignore_sigpipe = false;
+	long memory_limit = 0; // bytes of data it may have; 0: no limit
 };
 
 // Starts the program with the given descriptors as its standard streams; a
@@ -62,6 +64,10 @@ static pid_t start(int in, int out, int err, const std::vector<std::string> &arg
 		fail("fork");
 	if (pid == 0) {
 		signal(SIGPIPE, how.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+		rlimit memory = {static_cast<rlim_t>(how.memory_limit),
+		                 static_cast<rlim_t>(how.memory_limit)};
+		if (how.memory_limit > 0 && setrlimit(RLIMIT_DATA, &memory) != 0)
+			_exit(126);
 		if (how.set_term && how.term)
 			setenv("TERM", how.term, 1);
 		else if (how.set_term)
@@ -128,24 +134,30 @@ static Outcome finish(Outcome result)
 	return result;
 }
 
-// Feeds `input` (when `in` is a_pipe) and collects stdout (when `out` is
-// a_pipe) and stderr, all at once, so that neither side can block the other.
+// Feeds `input` (when `in` is a_pipe) and collects stdout and stderr, all at
+// once, so that neither side can block the other. Standard output is read
+// from a pipe when `out` is a_pipe, or else from `out_read`, a pseudo-
+// terminal's master when `out` is its other side, if that is not -1.
 static Outcome run_with(const std::string &input, int in, int out,
-                        const std::vector<std::string> &args)
+                        const std::vector<std::string> &args, const Start &how = {},
+                        int out_read = -1)
 {
-	int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
+	int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, out}, err_pipe[2];
 	if (in == a_pipe) {
 		make_pipe(in_pipe);
 		fcntl(in_pipe[1], F_SETFL, O_NONBLOCK); // write only what fits
 	}
 	if (out == a_pipe)
 		make_pipe(out_pipe);
+	else
+		out_pipe[0] = out_read;
 	make_pipe(err_pipe);
-	pid_t pid = start(in == a_pipe ? in_pipe[0] : in, out == a_pipe ? out_pipe[1] : out,
-	                  err_pipe[1], args);
-	for (int fd : {in_pipe[0], out_pipe[1], err_pipe[1]})
+	pid_t pid = start(in == a_pipe ? in_pipe[0] : in, out_pipe[1], err_pipe[1], args, how);
+	for (int fd : {in_pipe[0], err_pipe[1]})
 		if (fd >= 0)
 			close(fd);
+	if (out == a_pipe || out_read >= 0)
+		close(out_pipe[1]);
 
 	Outcome result{};
 	std::string::size_type written = 0;
@@ -220,6 +232,37 @@ Outcome run(const std::string &input, Stdin in, Stdout out, const std::vector<st
 	}
 	if (in_fd >= 0)
 		close(in_fd);
+	return finish(result);
+}
+
+Outcome run_on_terminal(const std::string &input, Stdin in, const char *term)
+{
+	winsize size{};
+	size.ws_row = 24;
+	size.ws_col = 80;
+	int master, slave;
+	if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+		fail("openpty");
+	fcntl(master, F_SETFD, FD_CLOEXEC);
+	fcntl(slave, F_SETFD, FD_CLOEXEC);
+	Start how;
+	how.set_term = true;
+	how.term = term;
+	int in_fd = in == Stdin::file ? temporary_file(input) : a_pipe;
+	// Both sides are closed by run_with, the master once it reads the end.
+	Outcome result = run_with(in == Stdin::file ? "" : input, in_fd, slave, {}, how, master);
+	if (in_fd >= 0)
+		close(in_fd);
+	return result;
+}
+
+Outcome run_short_of_memory(const std::string &input, long bytes)
+{
+	Start how;
+	how.memory_limit = bytes;
+	int in_fd = temporary_file(input);
+	Outcome result = run_with("", in_fd, a_pipe, {}, how);
+	close(in_fd);
 	return finish(result);
 }
 
@@ -379,6 +422,8 @@ void Session::wait_for_no_echo()
 void Session::close_input()
 {
 	close(input_);
+	if (input_ == terminal_)
+		terminal_ = -1;
 	input_ = -1;
 }
 

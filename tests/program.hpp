@@ -7,10 +7,12 @@
 #include <sys/types.h>
 #include <vector>
 
-// The program's command line, and whether it is the Windows build run under
-// Wine, whose output ends its lines with CR LF.
+// The program's command line; whether it is run by another program, Wine or
+// an emulator, which is then the process that the tests see; and whether it
+// is the Windows build, whose output ends its lines with CR LF.
 struct Program {
 	std::vector<std::string> command;
+	bool emulated = false;
 	bool windows = false;
 };
 extern Program program_under_test;
@@ -31,6 +33,15 @@ Outcome run(const std::string &input, Stdin in = Stdin::pipe, Stdout out = Stdou
 // Runs the program to its end with standard input and output opened on files;
 // a null `stdin_path` leaves standard input closed.
 Outcome run_redirected(const char *stdin_path, const char *stdout_path);
+
+// Runs the program to its end with `input` on standard input and standard
+// output an 80 x 24 pseudo-terminal; `out` is what the terminal was sent.
+// `term` is the program's TERM.
+Outcome run_on_terminal(const std::string &input, Stdin in, const char *term = "xterm-256color");
+
+// Runs the program to its end with `input` in a file on standard input and
+// at most `bytes` of memory for its data.
+Outcome run_short_of_memory(const std::string &input, long bytes);
 
 // A program that is still running: what it writes is read as it comes.
 class Session
@@ -63,7 +74,8 @@ class Session
 	void wait_for_no_echo();
 	// Types `text` again and again until the program stops reading.
 	void type_until_input_closes(const std::string &text);
-	// Closes the pipe to standard input (of the pipes kind).
+	// Closes the pipe to standard input (of the pipes kind), or hangs up the
+	// pseudo-terminal (of the terminal_to_pipe kind): its reads then fail.
 	void close_input();
 	// Closes the pipe from standard output (not of the terminal kind), as a
 	// reader that goes away.
