@@ -779,6 +779,11 @@ TEST(Errors, NumberTooLongForTheMemoryIsOneLineAndStatusOne)
 	// qemu's buffer for translated code alone is larger.
 	if (program_under_test.emulated)
 		GTEST_SKIP() << "the limit would fall on the emulator";
+#ifdef __SANITIZE_ADDRESS__
+	// Built with the suite, the program maps AddressSanitizer's shadow,
+	// terabytes that no such limit leaves room for.
+	GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
+#endif
 	Outcome r = run_short_of_memory(std::string(50000000, '1') + "\n5\n", 40L << 20);
 	EXPECT_EQ(r.out, prompt);
 	expect_failure(r, "standard input", "Cannot allocate memory");
