@@ -165,14 +165,15 @@ extern "C" int __cdecl _get_stream_buffer_pointers(FILE *stream, char ***base, c
 // that followed the text. glibc's scanf, and MinGW-w64's on msvcrt and on the
 // Universal CRT, do so where a line ends inside the word of an infinity or a
 // NaN ("n", "-i"): they read the line end and do not leave it unread. Told
-// from the byte before the read position in the FILE of those libraries.
+// from the byte before the read position in the FILE of those libraries,
+// which the Universal CRT gives through _get_stream_buffer_pointers.
 // musl's scanf leaves the line end unread, as ISO C says, and needs no
 // check; with any library not known here it says no.
 static bool scanf_took_line_end()
 {
 #if defined(__GLIBC__)
 	return stdin->_IO_read_ptr > stdin->_IO_read_base && stdin->_IO_read_ptr[-1] == '\n';
-#elif defined(_UCRT)
+#elif defined(_UCRT) || defined(_MSC_VER) // every Visual Studio since 2015 links the UCRT
 	char **base, **ptr;
 	int *count;
 	if (_get_stream_buffer_pointers(stdin, &base, &ptr, &count) != 0)
