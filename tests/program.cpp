@@ -235,16 +235,22 @@ Outcome run(const std::string &input, Stdin in, Stdout out, const std::vector<st
 	return finish(result);
 }
 
-Outcome run_on_terminal(const std::string &input, Stdin in, const char *term)
+// An 80 x 24 pseudo-terminal, both of its sides closed on exec.
+static void open_terminal(int &master, int &slave)
 {
 	winsize size{};
 	size.ws_row = 24;
 	size.ws_col = 80;
-	int master, slave;
 	if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
 		fail("openpty");
 	fcntl(master, F_SETFD, FD_CLOEXEC);
 	fcntl(slave, F_SETFD, FD_CLOEXEC);
+}
+
+Outcome run_on_terminal(const std::string &input, Stdin in, const char *term)
+{
+	int master, slave;
+	open_terminal(master, slave);
 	Start how;
 	how.set_term = true;
 	how.term = term;
@@ -288,15 +294,8 @@ Session::Session(Kind kind, const char *term, bool ignore_sigpipe, const char *o
 	how.ignore_sigpipe = ignore_sigpipe;
 
 	int child_terminal = -1;
-	if (kind != pipes) {
-		winsize size{};
-		size.ws_row = 24;
-		size.ws_col = 80;
-		if (openpty(&terminal_, &child_terminal, nullptr, nullptr, &size) != 0)
-			fail("openpty");
-		fcntl(terminal_, F_SETFD, FD_CLOEXEC);
-		fcntl(child_terminal, F_SETFD, FD_CLOEXEC);
-	}
+	if (kind != pipes)
+		open_terminal(terminal_, child_terminal);
 	if (kind == terminal) {
 		pid_ = start(child_terminal, child_terminal, child_terminal, {}, how);
 		close(child_terminal);
