@@ -261,6 +261,9 @@ static int read_number()
 	if (c == EOF)
 		return EOF;
 	std::ungetc(c, stdin);
+	// Memory that scanf cannot get is told by errno alone, so no code that
+	// an earlier call left may stand for it.
+	forget_failure();
 	int stored = std::scanf("%f", &als_gleitkomma);
 	// A character that is not white space was there to be read, so an EOF
 	// is a failure of the read, such as memory running out for a very long
