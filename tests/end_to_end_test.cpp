@@ -799,8 +799,7 @@ TEST(Errors, ReadErrorWithinANumberIsOneLineAndStatusOne)
 	t.type("12\x04"); // what is typed so far goes to the program, without a line end
 	t.wait_until_reading();
 	t.close_input(); // the terminal hangs up, and the read waiting for more fails
-	Outcome r{t.read_to_end(), "", t.wait()};
-	r.err = t.errors();
+	Outcome r{t.read_to_end(), t.errors(), t.wait()};
 	EXPECT_EQ(r.out, "");
 	expect_failure(r, "standard input", "Input/output error");
 }
