@@ -49,15 +49,21 @@ if(NOT EXISTS ${root}/DEBIAN/symbols)
     file(GLOB deb ${libc6_work}/libc6_*.deb)
     execute_process(COMMAND dpkg-deb -x ${deb} ${root} COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND dpkg-deb -e ${deb} ${root}/DEBIAN COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE ${deb})
   endif()
+  file(REMOVE_RECURSE ${libc6_work}/lists ${libc6_work}/cache)
 endif()
 
 # dpkg-shlibdeps wants a debian/control, which may be empty; -S makes it
 # look for the libraries, and their symbols files, in the unpacked libc6.
+# Its warning that the program is not in a package's folder is not shown.
 file(WRITE ${libc6_work}/debian/control "")
 execute_process(COMMAND dpkg-shlibdeps -O -S${root} -e${libc6_program}
-  WORKING_DIRECTORY ${libc6_work}
-  OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  WORKING_DIRECTORY ${libc6_work} RESULT_VARIABLE failed
+  OUTPUT_VARIABLE depends ERROR_VARIABLE errors OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(failed)
+  message(FATAL_ERROR "dpkg-shlibdeps failed:\n${errors}")
+endif()
 string(REGEX REPLACE "^shlibs:Depends=" "" depends "${depends}")
 message(STATUS "Depends: ${depends}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")
