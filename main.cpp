@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -288,6 +289,15 @@ static int read_number()
 	return 0;
 }
 
+// als_gleitkomma widened to double, its sign kept: RISC-V's conversion gives
+// a NaN the sign and payload of its canonical NaN, and "-nan" would print as
+// "nan".
+static double widened()
+{
+	return std::copysign(static_cast<double>(als_gleitkomma),
+	                     std::signbit(als_gleitkomma) ? -1.0 : 1.0);
+}
+
 int main()
 {
 	platform_start();
@@ -310,7 +320,7 @@ int main()
 		}
 
 		clear_terminal();
-		std::printf("Number: %8.6f\nAs integer: %d", static_cast<double>(als_gleitkomma),
+		std::printf("Number: %8.6f\nAs integer: %d", widened(),
 		            static_cast<std::int32_t>(*p));
 
 		for (j = 0; j <= 7; j++)
