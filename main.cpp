@@ -132,6 +132,12 @@ static void platform_start()
 	// or one that is not named, would show the escape sequences as text.
 	show_clear = input_is_terminal && isatty(STDOUT_FILENO) != 0 && term != nullptr &&
 	             *term != '\0' && std::strcmp(term, "dumb") != 0;
+#ifdef __EMSCRIPTEN__
+	// Emscripten's C library buffers standard output by lines whatever it
+	// is: a pipe or a file would take ten writes for each number.
+	if (isatty(STDOUT_FILENO) == 0)
+		std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+#endif
 }
 
 static void forget_failure()
