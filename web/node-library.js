@@ -26,17 +26,21 @@ mergeInto(LibraryManager.library, {
   // What the descriptor is open on, asked of the system by descriptor.
   __syscall_fstat64__deps: ['$nodeTruth', '$SYSCALLS', '$FS', '$ERRNO_CODES'],
   __syscall_fstat64: function (fd, buf) {
-    var stream = SYSCALLS.getStreamFromFD(fd);
-    if (stream.nfd === undefined)
-      return SYSCALLS.doStat(FS.stat, stream.path, buf);
-    return SYSCALLS.doStat(function () {
-      try {
-        return fs.fstatSync(stream.nfd);
-      } catch (e) {
-        if (e.code in ERRNO_CODES)
-          throw new FS.ErrnoError(ERRNO_CODES[e.code]);
+    try {
+      var stream = SYSCALLS.getStreamFromFD(fd);
+      if (stream.nfd === undefined)
+        return SYSCALLS.doStat(FS.stat, stream.path, buf);
+      return SYSCALLS.doStat(function () {
+        try {
+          return fs.fstatSync(stream.nfd);
+        } catch (e) {
+          throw e.code in ERRNO_CODES ? new FS.ErrnoError(ERRNO_CODES[e.code]) : e;
+        }
+      }, stream.path, buf);
+    } catch (e) {
+      if (!(e instanceof FS.ErrnoError))
         throw e;
-      }
-    }, stream.path, buf);
+      return -e.errno;
+    }
   },
 });
