@@ -13,7 +13,6 @@ usage: python3 bench/web.py [--count N] [--rounds R]
 import argparse
 import gzip
 import os
-import re
 import statistics
 import subprocess
 import sys
@@ -53,8 +52,6 @@ def sizes(page):
     with open(os.path.join(WEB, "web", "float-inspector-page.js"), "rb") as f:
         program = f.read()
     line("of it the program (wasm in base64)", program)
-    wasm = re.search(rb"base64,([A-Za-z0-9+/=]+)", program).group(1)
-    print("  its wasm: %s in base64" % kb(len(wasm)))
     print("target: at most 700 KB raw")
 
 
