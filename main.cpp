@@ -60,8 +60,10 @@ static void platform_start()
 	show_clear = input_is_console && output_is_console;
 }
 
-// Clears the codes that earlier calls left, so that a cause is only ever
-// read from the call that failed.
+// Clears the codes that earlier calls left, before the reads of a cycle. A
+// console call that fails, as GetConsoleMode does above on a handle that is
+// not a console, leaves its code behind, and a read that fails within the C
+// library alone, with no system call of its own, would be named by it.
 static void forget_failure()
 {
 	errno = 0;
@@ -134,16 +136,16 @@ static void platform_start()
 	             *term != '\0' && std::strcmp(term, "dumb") != 0;
 #ifdef __EMSCRIPTEN__
 	// Emscripten's C library buffers standard output by lines whatever it
-	// is: a pipe or a file would take ten writes for each number.
+	// is: a pipe or a file would take ten writes for each number. They take
+	// it in blocks of the size glibc gives them.
+	static char block[4096];
 	if (isatty(STDOUT_FILENO) == 0)
-		std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+		std::setvbuf(stdout, block, _IOFBF, sizeof block);
 #endif
 }
 
-static void forget_failure()
-{
-	errno = 0;
-}
+// Each call that fails sets errno, and it is read only after one has.
+static void forget_failure() {}
 
 static const char *failure_cause()
 {
@@ -152,10 +154,10 @@ static const char *failure_cause()
 
 static void clear_terminal()
 {
-	// Home, erase the screen, then the scrollback, as clear(1) does on
-	// xterm-compatible terminals.
+	// Home, then erase the screen, as clear -x does on xterm-compatible
+	// terminals. The scrollback is the user's, and is left alone.
 	if (show_clear)
-		std::fputs("\033[H\033[2J\033[3J", stdout);
+		std::fputs("\033[H\033[2J", stdout);
 }
 
 #endif
@@ -218,11 +220,21 @@ static void check_output()
 		fail("standard output", "writing failed");
 }
 
+// The next character of standard input, or EOF at its end. A read that
+// fails ends the program.
+static int next_char()
+{
+	int c = std::getchar();
+	if (c == EOF && std::ferror(stdin))
+		fail("standard input", "reading failed");
+	return c;
+}
+
 static void drop_line()
 {
 	int c;
 	do
-		c = std::getchar();
+		c = next_char();
 	while (c != '\n' && c != EOF);
 }
 
@@ -233,7 +245,7 @@ static bool skip_byte_order_mark()
 {
 	static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
 	for (std::size_t i = 0; i < sizeof mark; i++) {
-		int c = std::getchar();
+		int c = next_char();
 		if (c != mark[i]) {
 			if (c != EOF)
 				std::ungetc(c, stdin);
@@ -245,8 +257,8 @@ static bool skip_byte_order_mark()
 
 // Reads the next number into als_gleitkomma with scanf's "%f". Returns 1
 // when it stored one; 0 when the text was not a number, and then the rest of
-// its line is dropped; EOF at the end of input or on a read error before
-// the text. A read that fails within the text ends the program.
+// its line is dropped; EOF at the end of input. A read that fails ends the
+// program.
 static int read_number()
 {
 	static bool at_start = true;
@@ -262,14 +274,11 @@ static int read_number()
 	// The white space is skipped here, so that the first character of the
 	// text is known if the read fails.
 	do
-		c = std::getchar();
+		c = next_char();
 	while (std::isspace(c));
 	if (c == EOF)
 		return EOF;
 	std::ungetc(c, stdin);
-	// Memory that scanf cannot get is told by errno alone, so no code that
-	// an earlier call left may stand for it.
-	forget_failure();
 	int stored = std::scanf("%f", &als_gleitkomma);
 	// A character that is not white space was there to be read, so an EOF
 	// is a failure of the read, such as memory running out for a very long
@@ -291,18 +300,17 @@ int main()
 {
 	platform_start();
 	for (;;) {
-		forget_failure();
 		rr = 7;
 		p = reinterpret_cast<float_bits *>(&als_gleitkomma);
 		*p = 0;
 		std::printf("\nEnter your floatnumber (use . and NOT ,): ");
 		if (flush_prompt)
 			std::fflush(stdout);
+		// Also catches a write of the last report that failed.
 		check_output();
 
+		forget_failure();
 		if (read_number() == EOF) {
-			if (std::ferror(stdin))
-				fail("standard input", "reading failed");
 			std::putchar('\n');
 			std::fflush(stdout);
 			check_output();
@@ -326,6 +334,5 @@ int main()
 		} while (*p != 0);
 
 		std::printf("\nAs hexadecimal = %s\n", reinterpret_cast<char *>(Resultat));
-		check_output();
 	}
 }

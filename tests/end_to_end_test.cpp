@@ -26,7 +26,7 @@ namespace
 const std::string prompt = "\nEnter your floatnumber (use . and NOT ,): ";
 // At a terminal: the prompt as the terminal shows it, and the clear.
 const std::string shown_prompt = "\r" + prompt;
-const std::string clear = "\033[H\033[2J\033[3J";
+const std::string clear = "\033[H\033[2J";
 
 struct Report {
 	std::string number, integer, hex;
@@ -612,25 +612,43 @@ std::size_t expect_well_formed(const std::string &out)
 	return count;
 }
 
-TEST(Hostile, RandomBytesEndWellAtEndOfInput)
+// Random lines, each followed by a line that holds only a sentinel number:
+// whatever a random line gives, it must not take the sentinel's line.
+TEST(Hostile, RandomLinesKeepTheLineAfterThem)
 {
 	// Weighted towards what a number is made of, so that many reads nearly
 	// succeed; every other byte value comes up too.
-	const std::string parts = "0123456789.-+eExXpPnaifNAIF()  \t\n\r";
+	const std::string parts = "0123456789.-+eExXpPnaifNAIF()  \t\r";
+	// 2^23 - 0.5, exactly a float: 0x4AFFFFFF. No random line is likely
+	// to hold its digits.
+	const std::string sentinel = "8388607.5";
+	const std::string sentinel_integer = "1258291199";
 	std::mt19937 rng(4242);
-	std::uniform_int_distribution<int> byte(0, 255),
+	std::uniform_int_distribution<int> byte(0, 255), length(0, 30),
 	    part(0, static_cast<int>(parts.size()) - 1);
-	std::string input(200000, '\0');
-	for (char &c : input)
-		c = byte(rng) < 32 ? static_cast<char>(byte(rng))
-		                   : parts[static_cast<size_t>(part(rng))];
-	if (program_under_test.windows) // where Ctrl-Z ends text input
-		std::replace(input.begin(), input.end(), '\x1a', ' ');
+	const int lines = 10000;
+	std::string input;
+	for (int i = 0; i < lines; i++) {
+		for (int n = length(rng); n > 0; n--) {
+			char c = byte(rng) < 32 ? static_cast<char>(byte(rng))
+			                        : parts[static_cast<size_t>(part(rng))];
+			// A line end would begin a new line; on Windows Ctrl-Z ends
+			// text input.
+			if (c == '\n' || (program_under_test.windows && c == '\x1a'))
+				c = ' ';
+			input += c;
+		}
+		input += "\n" + sentinel + "\n";
+	}
 	for (Stdin how : {Stdin::pipe, Stdin::file}) {
+		SCOPED_TRACE(how == Stdin::pipe ? "standard input a pipe"
+		                                : "standard input a file");
 		Outcome r = run(input, how);
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(r.err, "");
-		EXPECT_GT(expect_well_formed(r.out), 1000u);
+		EXPECT_GT(expect_well_formed(r.out), std::size_t{lines});
+		std::vector<std::string> integers = lines_after(r.out, "As integer: ");
+		EXPECT_EQ(std::count(integers.begin(), integers.end(), sentinel_integer), lines);
 	}
 }
 
@@ -813,12 +831,6 @@ TEST(Errors, ClosedInputIsOneLineOnStandardErrorAndStatusOne)
 	               "Bad file descriptor");
 }
 
-TEST(Errors, WriteErrorIsOneLineOnStandardErrorAndStatusOne)
-{
-	expect_failure(run_redirected("/dev/null", "/dev/full"), "standard output",
-	               "No space left on device");
-}
-
 // A read that fails within a number is never reported as one. glibc's scanf
 // cannot get the memory it needs for a number this long, stores nothing and
 // returns EOF, with neither the error nor the end-of-file flag set.
@@ -838,7 +850,10 @@ TEST(Errors, NumberTooLongForTheMemoryIsOneLineAndStatusOne)
 	expect_failure(r, "standard input", "Cannot allocate memory");
 }
 
-TEST(Errors, ReadErrorWithinANumberIsOneLineAndStatusOne)
+// At a terminal, Ctrl-D hands what was typed to the program without a line
+// end; then the terminal hangs up while the program reads on. Wherever the
+// read fails, the program ends at once with the system's cause.
+TEST(Errors, ReadErrorIsNamedWhereverItStrikes)
 {
 	if (program_under_test.windows)
 		GTEST_SKIP() << "Wine's console reads the keys itself";
@@ -846,15 +861,24 @@ TEST(Errors, ReadErrorWithinANumberIsOneLineAndStatusOne)
 	// aborts as it exits: it cannot set the hung-up terminal back as it was.
 	if (program_under_test.node)
 		GTEST_SKIP() << "Node.js aborts at its exit on a terminal that has hung up";
-	Session t(Session::terminal_to_pipe);
-	EXPECT_EQ(t.read_through(prompt), prompt);
-	t.wait_until_reading();
-	t.type("12\x04"); // what is typed so far goes to the program, without a line end
-	t.wait_until_reading();
-	t.close_input(); // the terminal hangs up, and the read waiting for more fails
-	Outcome r{t.read_to_end(), t.errors(), t.wait()};
-	EXPECT_EQ(r.out, "");
-	expect_failure(r, "standard input", "Input/output error");
+	const std::pair<const char *, std::string> typed[] = {
+	    {"within a number", "12\x04"},
+	    {"while the rest of a line is dropped", "abc\x04"},
+	    {"while white space is skipped", " \x04"},
+	    {"within a byte-order mark", "\xEF\x04"}, // at the very start
+	};
+	for (const auto &t : typed) {
+		SCOPED_TRACE(t.first);
+		Session s(Session::terminal_to_pipe);
+		EXPECT_EQ(s.read_through(prompt), prompt);
+		s.wait_until_reading();
+		s.type(t.second);
+		s.wait_until_reading();
+		s.close_input();
+		Outcome r{s.read_to_end(), s.errors(), s.wait()};
+		EXPECT_EQ(r.out, "");
+		expect_failure(r, "standard input", "Input/output error");
+	}
 }
 
 // A file's contents, read afresh.
@@ -879,6 +903,42 @@ struct TemporaryFile {
 		unlink(path);
 	}
 };
+
+// A file of the given contents, removed at the end of the test.
+struct FileOf : TemporaryFile {
+	explicit FileOf(const std::string &contents)
+	{
+		std::ofstream(path, std::ios::binary) << contents;
+	}
+};
+
+// Whether the prompt was flushed as the program waited for input, or all
+// was written at the end of a file, a write that fails is told.
+TEST(Errors, WriteErrorIsOneLineOnStandardErrorAndStatusOne)
+{
+	FileOf numbers("1\n2\n3\n");
+	for (const char *input : {"/dev/null", static_cast<const char *>(numbers.path)}) {
+		SCOPED_TRACE(input);
+		expect_failure(run_redirected(input, "/dev/full"), "standard output",
+		               "No space left on device");
+	}
+}
+
+// A file on the input never waits, and the output is written in blocks:
+// 1,000 reports, some 100 kB, take a few dozen writes, not one a prompt.
+TEST(Flush, NumbersFromAFileAreWrittenInBlocks)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "counted through Linux's /proc";
+	std::string input;
+	for (int i = 0; i < 1000; i++)
+		input += std::to_string(i) + "\n";
+	long long writes;
+	Outcome r = run_counting_writes(input, writes);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(lines_after(r.out, "As integer: ").size(), 1000u);
+	EXPECT_LT(writes, 100);
+}
 
 // With standard output a file, or /dev/null, and standard input not a
 // terminal, nobody waits at the prompt: nothing is written while the program
@@ -1016,6 +1076,81 @@ TEST(Screen, KeepsEveryReportWhenTheInputIsAFileOrAPipe)
 		          screen_of(earlier + "\n" + transcript({one, two, three})));
 		EXPECT_EQ(r.status, 0);
 	}
+}
+
+// A tmux server of the test's own, with one window of 80 x 24.
+class Tmux
+{
+      public:
+	explicit Tmux(const std::string &command)
+	{
+		char folder[] = "/tmp/float-inspector-tmux-XXXXXX";
+		if (!mkdtemp(folder))
+			throw std::runtime_error("mkdtemp");
+		folder_ = folder;
+		run({"new-session", "-d", "-x", "80", "-y", "24", command});
+	}
+	~Tmux()
+	{
+		try {
+			run({"kill-server"});
+		} catch (const std::exception &) {
+		}
+		unlink((folder_ + "/socket").c_str());
+		rmdir(folder_.c_str());
+	}
+	Tmux(const Tmux &) = delete;
+	Tmux &operator=(const Tmux &) = delete;
+
+	std::string run(std::vector<std::string> args)
+	{
+		args.insert(args.begin(), {"tmux", "-f", "/dev/null", "-S", folder_ + "/socket"});
+		return output_of(args);
+	}
+	// The visible screen, or with `history` the scrollback above it too.
+	std::string screen(bool history = false)
+	{
+		if (history)
+			return run({"capture-pane", "-p", "-S", "-", "-E", "-"});
+		return run({"capture-pane", "-p"});
+	}
+	// Waits until the visible screen holds `text`; returns the screen.
+	std::string wait_for(const std::string &text)
+	{
+		for (int tries = 0; tries < 3000; tries++) {
+			std::string shown = screen();
+			if (shown.find(text) != shown.npos)
+				return shown;
+			usleep(20000);
+		}
+		throw std::runtime_error("tmux never showed \"" + text + "\"; it shows:\n" +
+		                         screen());
+	}
+
+      private:
+	std::string folder_;
+};
+
+// The clear is of the screen only: what the terminal held before the
+// program started stays in its scrollback.
+TEST(Screen, KeepsTheScrollbackOfTheTerminal)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "Windows clears the console's whole buffer, as cls does";
+	std::string command = "seq 200; exec";
+	for (const std::string &word : program_under_test.command)
+		command += " '" + word + "'";
+	Tmux tmux(command);
+	tmux.wait_for("Enter your floatnumber (use . and NOT ,):"); // without its blank
+	tmux.run({"send-keys", "1", "Enter"});
+	std::string shown = tmux.wait_for("As hexadecimal = 3F800000");
+	EXPECT_EQ(shown.substr(0, shown.find("\n\n")), "Number: 1.000000\nAs integer: 1065353216\n"
+	                                               "As hexadecimal = 3F800000");
+	std::string earlier;
+	for (int i = 1; i <= 200; i++)
+		earlier += std::to_string(i) + "\n";
+	std::string history = tmux.screen(true);
+	EXPECT_EQ(history.substr(0, earlier.size()), earlier);
 }
 
 } // namespace

@@ -50,10 +50,11 @@ struct Start {
 // Starts the program with the given descriptors as its standard streams; a
 // negative one leaves that stream closed.
 static pid_t start(int in, int out, int err, const std::vector<std::string> &args,
-                   const Start &how = {})
+                   const Start &how = {}, bool program = true)
 {
-	std::vector<std::string> words = program_under_test.command;
-	words.insert(words.end(), args.begin(), args.end());
+	std::vector<std::string> words = program ? program_under_test.command : args;
+	if (program)
+		words.insert(words.end(), args.begin(), args.end());
 	std::vector<char *> argv;
 	for (auto &word : words)
 		argv.push_back(&word[0]);
@@ -90,6 +91,9 @@ static pid_t start(int in, int out, int err, const std::vector<std::string> &arg
 	}
 	return pid;
 }
+
+// One field of /proc/PID/io.
+static long long io_count(pid_t pid, const std::string &field);
 
 static int wait_for(pid_t pid)
 {
@@ -137,10 +141,12 @@ static Outcome finish(Outcome result)
 // Feeds `input` (when `in` is a_pipe) and collects stdout and stderr, all at
 // once, so that neither side can block the other. Standard output is read
 // from a pipe when `out` is a_pipe, or else from `out_read`, a pseudo-
-// terminal's master when `out` is its other side, if that is not -1.
+// terminal's master when `out` is its other side, if that is not -1. With
+// `writes`, the write calls the program made are counted there once it has
+// ended.
 static Outcome run_with(const std::string &input, int in, int out,
                         const std::vector<std::string> &args, const Start &how = {},
-                        int out_read = -1)
+                        int out_read = -1, long long *writes = nullptr)
 {
 	int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, out}, err_pipe[2];
 	if (in == a_pipe) {
@@ -200,6 +206,13 @@ static Outcome run_with(const std::string &input, int in, int out,
 			throw std::runtime_error("the program wrote without end; it began: " +
 			                         result.out.substr(0, 2000));
 		}
+	}
+	if (writes) {
+		// Ended but not yet reaped, its counts are still in /proc.
+		siginfo_t ended;
+		if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) != 0)
+			fail("waitid");
+		*writes = io_count(pid, "syscw");
 	}
 	result.status = wait_for(pid);
 	return result;
@@ -270,6 +283,32 @@ Outcome run_short_of_memory(const std::string &input, long bytes)
 	Outcome result = run_with("", in_fd, a_pipe, {}, how);
 	close(in_fd);
 	return finish(result);
+}
+
+Outcome run_counting_writes(const std::string &input, long long &writes)
+{
+	int in_fd = temporary_file(input);
+	Outcome result = run_with("", in_fd, a_pipe, {}, {}, -1, &writes);
+	close(in_fd);
+	return finish(result);
+}
+
+std::string output_of(const std::vector<std::string> &command)
+{
+	int in = open("/dev/null", O_RDONLY | O_CLOEXEC), out[2];
+	if (in < 0)
+		fail("/dev/null");
+	make_pipe(out);
+	pid_t pid = start(in, out[1], 2, command, {}, false);
+	close(in);
+	close(out[1]);
+	std::string text;
+	while (read_some(out[0], text)) {
+	}
+	close(out[0]);
+	if (wait_for(pid) != 0)
+		throw std::runtime_error(command[0] + " " + command[1] + " failed");
+	return text;
 }
 
 Outcome run_redirected(const char *stdin_path, const char *stdout_path)
@@ -461,7 +500,6 @@ static std::string proc_file(pid_t pid, const char *name)
 	return "/proc/" + std::to_string(pid) + "/" + name;
 }
 
-// One field of /proc/PID/io.
 static long long io_count(pid_t pid, const std::string &field)
 {
 	std::ifstream io(proc_file(pid, "io"));

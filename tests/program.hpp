@@ -45,6 +45,15 @@ Outcome run_on_terminal(const std::string &input, Stdin in, const char *term = "
 // at most `bytes` of memory for its data.
 Outcome run_short_of_memory(const std::string &input, long bytes);
 
+// Runs the program to its end with `input` in a file on standard input and
+// standard output a pipe; `writes` is how many write calls it made (Linux
+// only, from /proc).
+Outcome run_counting_writes(const std::string &input, long long &writes);
+
+// Runs a command other than the program, such as tmux; returns what it
+// wrote to standard output, and throws if it fails.
+std::string output_of(const std::vector<std::string> &command);
+
 // A program that is still running: what it writes is read as it comes.
 class Session
 {
