@@ -135,6 +135,14 @@ static void platform_start()
 	// or one that is not named, would show the escape sequences as text.
 	show_clear = input_is_terminal && isatty(STDOUT_FILENO) != 0 && term != nullptr &&
 	             *term != '\0' && std::strcmp(term, "dumb") != 0;
+#ifdef __EMSCRIPTEN__
+	// Emscripten's C library buffers standard output by lines whatever it
+	// is: a pipe or a file would take ten writes for each number. They take
+	// it in blocks of the size glibc gives them.
+	static char block[4096];
+	if (isatty(STDOUT_FILENO) == 0)
+		std::setvbuf(stdout, block, _IOFBF, sizeof block);
+#endif
 }
 
 // Each call that fails sets errno, and it is read only after one has.

@@ -38,6 +38,7 @@ const Report two = {"2.000000", "1073741824", "40000000"};
 const Report three = {"3.000000", "1077936128", "40400000"};
 const Report five = {"5.000000", "1084227584", "40A00000"};
 const Report infinity = {"     inf", "2139095040", "7F800000"};
+const Report nan = {"     nan", "2143289344", "7FC00000"};
 
 std::string text_of(const Report &r)
 {
@@ -156,6 +157,9 @@ const Case cases[] = {
     {"word_cut_short_then_a_number", "n 7\n5\n", {zero, five}},
     {"word_cut_short_after_a_number", "1 n\n5\n", {one, zero, five}},
     {"not_a_number_on_the_line_after_a_number", "1\nx\n5\n", {one, zero, five}},
+    {"exponent_sign_at_line_end", "1e-\n5\n", {one, five}},
+    {"nan_with_digits_in_parentheses", "nan(123)\n5\n", {nan, zero, five}},
+    {"nan_with_empty_parentheses", "nan()\n5\n", {nan, zero, five}},
 
     // A UTF-8 byte-order mark, skipped at the very start only.
     {"mark_before_a_number",
@@ -206,6 +210,25 @@ std::vector<Case> with_words_cut_short()
 	return all;
 }
 
+// The reports that differ with musl's scanf, the C library of the build for
+// Node.js: it takes no number from a text cut short after its exponent
+// letter or sign, and takes a NaN's parentheses with it.
+const std::pair<const char *, std::vector<Report>> musl_reports[] = {
+    {"exponent_letter_at_line_end", {zero, five}}, {"exponent_letter_then_letters", {zero, five}},
+    {"exponent_sign_at_line_end", {zero, five}},   {"nan_with_digits_in_parentheses", {nan, five}},
+    {"nan_with_empty_parentheses", {nan, five}},
+};
+
+// The reports of the case with the C library of the program under test.
+std::vector<Report> reports_of(const Case &c)
+{
+	if (program_under_test.node)
+		for (const auto &differs : musl_reports)
+			if (c.name == differs.first)
+				return differs.second;
+	return c.reports;
+}
+
 class TypedInput : public testing::TestWithParam<Case>
 {
 };
@@ -219,7 +242,7 @@ TEST_P(TypedInput, GivesItsReports)
 			             (in == Stdin::pipe ? "pipe" : "file") + ", output a " +
 			             (out == Stdout::pipe ? "pipe" : "file"));
 			Outcome r = run(c.input, in, out);
-			EXPECT_EQ(r.out, transcript(c.reports));
+			EXPECT_EQ(r.out, transcript(reports_of(c)));
 			EXPECT_EQ(r.err, "");
 			EXPECT_EQ(r.status, 0);
 		}
@@ -231,10 +254,31 @@ INSTANTIATE_TEST_SUITE_P(Table, TypedInput, testing::ValuesIn(with_words_cut_sho
 TEST(Typed, NotANumberGivesTheQuietNaN)
 {
 	Outcome r = run("nan\n-nan\n");
-	// Windows spells a NaN without its sign.
-	std::string negative = program_under_test.windows ? "     nan" : "    -nan";
-	EXPECT_EQ(r.out, transcript({{"     nan", "2143289344", "7FC00000"},
-	                             {negative, "-4194304", "FFC00000"}}));
+	// Windows spells a NaN without its sign; musl's scanf drops the sign.
+	Report negative = {"    -nan", "-4194304", "FFC00000"};
+	if (program_under_test.windows)
+		negative.number = "     nan";
+	if (program_under_test.node)
+		negative = nan;
+	EXPECT_EQ(r.out, transcript({nan, negative}));
+	EXPECT_EQ(r.status, 0);
+}
+
+// Hexadecimal text too small for a normal value is rounded by the C library,
+// and glibc's and MinGW-w64's each misround some, not the same ones.
+TEST(Typed, HexadecimalSubnormalsAsTheCLibraryRoundsThem)
+{
+	// 0x1C8CA03 / 4 units of 2^-149 (0x723280.C), nearer to 0x723281; and
+	// just over half of one unit, nearer to 1.
+	const Report above_723280 = {"0.000000", "7484033", "..723281"};
+	const Report above_half = {"0.000000", "1", ".......1"};
+	Report first = above_723280, second = above_half;
+	if (program_under_test.windows)
+		second = zero;
+	else if (!program_under_test.node)
+		first = {"0.000000", "7484032", "..723280"};
+	Outcome r = run("0x1.c8ca03p-127\n0x1.0000001p-150\n");
+	EXPECT_EQ(r.out, transcript({first, second}));
 	EXPECT_EQ(r.status, 0);
 }
 
@@ -763,6 +807,9 @@ TEST(Errors, ReaderGoneEndsBySigpipeQuietlyWhereItIsAtItsDefault)
 {
 	if (program_under_test.windows)
 		GTEST_SKIP() << "Windows has no SIGPIPE";
+	// Node.js ignores SIGPIPE for the program; the test above covers it.
+	if (program_under_test.node)
+		GTEST_SKIP() << "Node.js ignores SIGPIPE";
 	Session s(Session::pipes, "xterm-256color", false);
 	s.read_through(prompt);
 	s.close_output();
@@ -778,6 +825,8 @@ TEST(Errors, ReadErrorIsOneLineOnStandardErrorAndStatusOne)
 
 TEST(Errors, ClosedInputIsOneLineOnStandardErrorAndStatusOne)
 {
+	if (program_under_test.node)
+		GTEST_SKIP() << "Node.js opens /dev/null on a closed standard input";
 	expect_failure(run_redirected(nullptr, "/dev/null"), "standard input",
 	               "Bad file descriptor");
 }
@@ -808,6 +857,10 @@ TEST(Errors, ReadErrorIsNamedWhereverItStrikes)
 {
 	if (program_under_test.windows)
 		GTEST_SKIP() << "Wine's console reads the keys itself";
+	// The program writes its line ("I/O error" in musl's words), then Node.js
+	// aborts as it exits: it cannot set the hung-up terminal back as it was.
+	if (program_under_test.node)
+		GTEST_SKIP() << "Node.js aborts at its exit on a terminal that has hung up";
 	const std::pair<const char *, std::string> typed[] = {
 	    {"within a number", "12\x04"},
 	    {"while the rest of a line is dropped", "abc\x04"},
@@ -901,7 +954,11 @@ TEST(Flush, NothingReachesAFileWhileTheProgramWaitsOnAPipe)
 		Session s(Session::pipes, "xterm-256color", false, output);
 		s.type("1\n");
 		s.wait_until_reading();
-		EXPECT_EQ(s.bytes_written(), 0);
+		// Node.js writes to descriptors of its own, so under it the file
+		// alone is looked at.
+		if (!program_under_test.node) {
+			EXPECT_EQ(s.bytes_written(), 0);
+		}
 		if (to_file) {
 			EXPECT_EQ(contents_of(file.path), "");
 		}
@@ -1098,10 +1155,12 @@ TEST(Screen, KeepsTheScrollbackOfTheTerminal)
 
 } // namespace
 
-// Usage: float_inspector_tests [gtest flags] [--windows PROGRAM.exe | COMMAND...]
+// Usage: float_inspector_tests [gtest flags]
+//            [--windows PROGRAM.exe | --node PROGRAM.js | COMMAND...]
 // It tests the program that COMMAND starts: the program itself, or an
 // emulator, its arguments and the program. With no command it tests the one
-// built beside it; with --windows, the Windows build under Wine.
+// built beside it; with --windows, the Windows build under Wine; with
+// --node, the build for Node.js under node.
 int main(int argc, char **argv)
 {
 	testing::InitGoogleTest(&argc, argv);
@@ -1109,16 +1168,18 @@ int main(int argc, char **argv)
 	std::vector<std::string> words(argv + 1, argv + argc);
 	if (words.empty())
 		words = {FLOAT_INSPECTOR};
-	if (words[0] == "--windows") {
+	if (words[0] == "--windows" || words[0] == "--node") {
 		if (words.size() != 2) {
-			std::fprintf(
-			    stderr,
-			    "usage: %s [gtest flags] [--windows PROGRAM.exe | COMMAND...]\n",
-			    argv[0]);
+			std::fprintf(stderr,
+			             "usage: %s [gtest flags]\n"
+			             "           [--windows PROGRAM.exe | --node PROGRAM.js | "
+			             "COMMAND...]\n",
+			             argv[0]);
 			return 2;
 		}
-		words[0] = "wine";
-		program_under_test.windows = true;
+		program_under_test.windows = words[0] == "--windows";
+		program_under_test.node = words[0] == "--node";
+		words[0] = program_under_test.windows ? "wine" : "node";
 	}
 	program_under_test.command = words;
 	program_under_test.emulated = words.size() > 1;

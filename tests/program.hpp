@@ -8,12 +8,14 @@
 #include <vector>
 
 // The program's command line; whether it is run by another program, Wine or
-// an emulator, which is then the process that the tests see; and whether it
-// is the Windows build, whose output ends its lines with CR LF.
+// an emulator, which is then the process that the tests see; whether it
+// is the Windows build, whose output ends its lines with CR LF; and whether
+// it is the build for Node.js, whose C library is musl's.
 struct Program {
 	std::vector<std::string> command;
 	bool emulated = false;
 	bool windows = false;
+	bool node = false;
 };
 extern Program program_under_test;
 

@@ -1,0 +1,114 @@
+# SPDX-License-Identifier: MIT
+"""Figures of the web page: its size, raw and gzipped, and of what it holds;
+the time from a cold load to the first prompt in headless Chromium; and the
+page's program, built for Node.js, against the native build on 1,000,000
+numbers from file to file.
+
+Builds the native program in Release mode (build-bench/) and the page and
+the build for Node.js (build-bench-web/, with Emscripten and the npm
+packages that npm ci installed).
+
+usage: python3 bench/web.py [--count N] [--rounds R]
+"""
+import argparse
+import gzip
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+NATIVE = os.path.join(ROOT, "build-bench")
+WEB = os.path.join(ROOT, "build-bench-web")
+
+
+def build():
+    quiet = {"check": True, "stdout": subprocess.DEVNULL}
+    subprocess.run(["cmake", "-S", ROOT, "-B", NATIVE, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DFLOAT_INSPECTOR_TESTS=OFF", "-DFLOAT_INSPECTOR_BENCH=ON"], **quiet)
+    subprocess.run(["cmake", "--build", NATIVE, "-j", str(os.cpu_count())], **quiet)
+    subprocess.run(["cmake", "-S", ROOT, "-B", WEB, "--toolchain",
+                    os.path.join(ROOT, "cmake", "emscripten.cmake")], **quiet)
+    subprocess.run(["cmake", "--build", WEB, "-j", str(os.cpu_count())], **quiet)
+
+
+def kb(size):
+    return "%4d KB" % round(size / 1000)
+
+
+def sizes(page):
+    with open(page, "rb") as f:
+        html = f.read()
+    print("page: %s" % os.path.relpath(page, ROOT))
+    print("%-34s %8s %10s" % ("", "raw", "gzip -9"))
+
+    def line(name, data):
+        print("%-34s %8s %10s" % (name, kb(len(data)), kb(len(gzip.compress(data, 9, mtime=0)))))
+    line("the page", html)
+    modules = os.path.join(ROOT, "node_modules", "@xterm")
+    with open(os.path.join(modules, "xterm", "lib", "xterm.js"), "rb") as f:
+        line("of it xterm.js", f.read())
+    with open(os.path.join(WEB, "web", "float-inspector-page.js"), "rb") as f:
+        program = f.read()
+    line("of it the program (wasm in base64)", program)
+    print("target: at most 700 KB raw")
+
+
+def first_prompt(page, runs):
+    done = subprocess.run(["node", os.path.join(ROOT, "bench", "first-prompt.js"), page,
+                           str(runs)], check=True, stdout=subprocess.PIPE, text=True)
+    times = [int(t) for t in done.stdout.split()]
+    print()
+    print("cold load to the first prompt, headless Chromium, %d runs each in a fresh browser:"
+          % runs)
+    print("  median %d ms, from %d to %d ms  (target <= 500 ms)"
+          % (statistics.median(times), min(times), max(times)))
+
+
+def file_to_file(command, numbers, out):
+    with open(numbers, "rb") as stdin, open(out, "wb") as stdout:
+        start = time.perf_counter()
+        subprocess.run(command, stdin=stdin, stdout=stdout, check=True)
+        return time.perf_counter() - start
+
+
+def node_against_native(count, rounds):
+    numbers = os.path.join(NATIVE, "numbers-%d.txt" % count)
+    if not os.path.exists(numbers):
+        with open(numbers, "w") as out:
+            subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate.py"),
+                            str(count)], stdout=out, check=True)
+    commands = {
+        "native": [os.path.join(NATIVE, "float-inspector")],
+        "node": ["node", os.path.join(WEB, "float-inspector.js")],
+    }
+    outputs = {name: os.path.join(NATIVE, "reports-%s.txt" % name) for name in commands}
+    walls = {name: [] for name in commands}
+    for round_ in range(rounds):
+        for name in (list(commands) if round_ % 2 == 0 else list(commands)[::-1]):
+            walls[name].append(file_to_file(commands[name], numbers, outputs[name]))
+    with open(outputs["native"], "rb") as a, open(outputs["node"], "rb") as b:
+        same = a.read() == b.read()
+    print()
+    print("%d numbers, file -> file, %d rounds: ... < NUMBERS > file" % (count, rounds))
+    for name in commands:
+        print("%-8s %8.3f s median wall" % (name, statistics.median(walls[name])))
+    print("node / native: %.2f; the same output: %s"
+          % (statistics.median(walls["node"]) / statistics.median(walls["native"]),
+             "yes" if same else "NO"))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--count", type=int, default=1000000)
+    parser.add_argument("--rounds", type=int, default=5)
+    args = parser.parse_args()
+    build()
+    page = [os.path.join(WEB, name) for name in os.listdir(WEB) if name.endswith(".html")][0]
+    sizes(page)
+    first_prompt(page, args.rounds)
+    node_against_native(args.count, args.rounds)
+
+
+main()

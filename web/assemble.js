@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// Puts the page together: its template with the style sheets, the scripts
+// and the licences written in, so that it needs no other file.
+//
+// usage: node assemble.js VERSION PAGE TEMPLATE PAGE-CSS PAGE-JS XTERM-CSS
+//        XTERM-JS FIT-JS PROGRAM-JS LICENCE...
+'use strict';
+const fs = require('fs');
+
+const [version, output, template, pageCss, pageJs, xtermCss, xtermJs, fitJs, programJs,
+  ...licences] = process.argv.slice(2);
+const read = (path) => fs.readFileSync(path, 'utf8');
+
+// Text inside <script> or <style> must not close it early.
+function inline(path, element) {
+  const text = read(path);
+  if (text.toLowerCase().includes('</' + element))
+    throw new Error(path + ' holds </' + element + ', which would end its element');
+  return text;
+}
+
+const pieces = {
+  VERSION: version,
+  STYLE: inline(xtermCss, 'style') + '\n' + inline(pageCss, 'style'),
+  XTERM: inline(xtermJs, 'script') + '\n' + inline(fitJs, 'script'),
+  PROGRAM: inline(programJs, 'script'),
+  PAGE: inline(pageJs, 'script'),
+  LICENCES: licences.map((path) => read(path).trim()).join('\n\n' + '='.repeat(72) + '\n\n'),
+};
+if (pieces.LICENCES.toLowerCase().includes('</script'))
+  throw new Error('a licence holds </script');
+
+// One pass over the template, so that no inserted text is looked into.
+const template_text = read(template);
+for (const name of Object.keys(pieces))
+  if (!template_text.includes('@' + name + '@'))
+    throw new Error(template + ' has no @' + name + '@');
+fs.writeFileSync(output, template_text.replace(/@([A-Z]+)@/g,
+  (marker, name) => (name in pieces ? pieces[name] : marker)));
