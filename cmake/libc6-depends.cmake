@@ -1,61 +1,40 @@
 # SPDX-License-Identifier: MIT
 # Read by CPack as it makes the .deb of a cross build, after the settings
-# libc6_arch (Debian's name for the target), libc6_sysroot (the folder of the
-# cross compiler's C library), libc6_program and libc6_work (a folder of the
-# build's own). Sets the .deb's dependency on the C library as dpkg-shlibdeps
-# works it out from the symbols file of Debian's libc6 for the target: the
-# least libc6 that has every symbol the program takes, "libc6 (>= X)".
+# libc6_sysroot (the folder of the cross compiler's C library), libc6_program
+# and libc6_work (a folder of the build's own). Sets the .deb's dependency on the C library as dpkg-shlibdeps
+# works it out from a symbols file of libc6 for the target: the least libc6
+# that has every symbol the program takes, "libc6 (>= X)".
 #
 # The cross compiler's C library is a package of its own, whose shlibs file
 # names the architecture and its own version, not the least one needed.
-# Debian's libc6 for the target is fetched, not installed, by apt-get with
-# lists and a cache of its own in libc6_work: the machine's apt, its
-# architectures included, is left as it is.
+# Debian's libc6 symbols file gives each symbol the glibc version that
+# brought it in, the name of its version node, but for a few older symbols
+# raised to 2.34, which every program built against glibc 2.34 or later
+# needs anyway: the same file is written here from the symbols that each
+# library the program needs defines in the cross compiler's C library. So
+# nothing is fetched, and a rebuild does not hang on what an archive holds.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 set(root ${libc6_work}/root)
 if(NOT EXISTS ${root}/DEBIAN/symbols)
   file(REMOVE_RECURSE ${libc6_work})
-  file(MAKE_DIRECTORY ${libc6_work}/lists/partial ${libc6_work}/cache/archives/partial)
-  set(apt -q -o Dir::State::Lists=${libc6_work}/lists -o Dir::Cache=${libc6_work}/cache
-    -o Dir::State::status=/dev/null -o APT::Architecture=${libc6_arch} -o APT::Architectures=${libc6_arch})
-  execute_process(COMMAND apt-get ${apt} --error-on=any update OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND apt-cache ${apt} show libc6:${libc6_arch}
-    RESULT_VARIABLE not_there OUTPUT_QUIET ERROR_QUIET)
-  if(not_there)
-    # The archive does not carry the architecture (Debian 12 has no riscv64).
-    # Debian's libc6 symbols give each symbol the glibc version that brought
-    # it in, the name of its version node, but for a few older symbols raised
-    # to 2.34, which every program built against glibc 2.34 or later needs
-    # anyway: the same, written from the symbols that each library the
-    # program needs defines.
-    message(STATUS "No libc6 for ${libc6_arch} in the archive: its symbols are written from ${libc6_sysroot}")
-    execute_process(COMMAND readelf -d ${libc6_program} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
-    string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
-    set(symbols "")
-    foreach(library IN LISTS needed)
-      string(REGEX REPLACE "Shared library: \\[(.+)\\]" "\\1" library "${library}")
-      execute_process(COMMAND readelf -W --dyn-syms ${libc6_sysroot}/${library}
-        COMMAND awk "$7 != \"UND\" && $8 ~ /@GLIBC_[0-9]/ { sub(/@@/, \"@\", $8); v = $8; sub(/.*@GLIBC_/, \"\", v); print \" \" $8 \" \" v }"
-        OUTPUT_VARIABLE defined COMMAND_ERROR_IS_FATAL ANY)
-      string(APPEND symbols "${library} libc6 #MINVER#\n${defined}")
-      file(COPY ${libc6_sysroot}/${library} DESTINATION ${root}/lib)
-    endforeach()
-    file(WRITE ${root}/DEBIAN/symbols "${symbols}")
-  else()
-    execute_process(COMMAND apt-get ${apt} download libc6:${libc6_arch}
-      WORKING_DIRECTORY ${libc6_work} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-    file(GLOB deb ${libc6_work}/libc6_*.deb)
-    execute_process(COMMAND dpkg-deb -x ${deb} ${root} COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND dpkg-deb -e ${deb} ${root}/DEBIAN COMMAND_ERROR_IS_FATAL ANY)
-    file(REMOVE ${deb})
-  endif()
-  file(REMOVE_RECURSE ${libc6_work}/lists ${libc6_work}/cache)
+  execute_process(COMMAND readelf -d ${libc6_program} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+  set(symbols "")
+  foreach(library IN LISTS needed)
+    string(REGEX REPLACE "Shared library: \\[(.+)\\]" "\\1" library "${library}")
+    execute_process(COMMAND readelf -W --dyn-syms ${libc6_sysroot}/${library}
+      COMMAND awk "$7 != \"UND\" && $8 ~ /@GLIBC_[0-9]/ { sub(/@@/, \"@\", $8); v = $8; sub(/.*@GLIBC_/, \"\", v); print \" \" $8 \" \" v }"
+      OUTPUT_VARIABLE defined COMMAND_ERROR_IS_FATAL ANY)
+    string(APPEND symbols "${library} libc6 #MINVER#\n${defined}")
+    file(COPY ${libc6_sysroot}/${library} DESTINATION ${root}/lib)
+  endforeach()
+  file(WRITE ${root}/DEBIAN/symbols "${symbols}")
 endif()
 
 # dpkg-shlibdeps wants a debian/control, which may be empty; -S makes it
-# look for the libraries, and their symbols files, in the unpacked libc6.
+# look for the libraries, and their symbols file, in that folder.
 # Its warning that the program is not in a package's folder is not shown.
 file(WRITE ${libc6_work}/debian/control "")
 execute_process(COMMAND dpkg-shlibdeps -O -S${root} -e${libc6_program}

@@ -20,7 +20,6 @@ mergeInto(LibraryManager.library, {
 
   // Each buffer of iov is 8 bytes: its address and its length.
   fd_read__deps: ['$Asyncify', '$pageTerminal'],
-  fd_read__sig: 'iiiii',
   fd_read: function (fd, iov, iovcnt, pnum) {
     if (fd !== 0)
       return {{{ cDefine('EBADF') }}};
@@ -45,7 +44,6 @@ mergeInto(LibraryManager.library, {
   },
 
   // Copied out of the program's memory: the terminal takes the bytes later.
-  fd_write__sig: 'iiiii',
   fd_write: function (fd, iov, iovcnt, pnum) {
     if (fd !== 1 && fd !== 2)
       return {{{ cDefine('EBADF') }}};
