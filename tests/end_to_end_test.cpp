@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <gnu/libc-version.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
@@ -219,13 +220,27 @@ const std::pair<const char *, std::vector<Report>> musl_reports[] = {
     {"nan_with_empty_parentheses", {nan, five}},
 };
 
+// Whether the program's glibc is newer than 2.36, Debian 12's, which takes
+// only the "nan" of "nan(123)"; 2.41, Debian 13's, takes it whole, as musl
+// does. The program's glibc, under qemu-user too, is the one of the Debian
+// release that the suite is built on, as the suite's own is.
+bool glibc_after_2_36()
+{
+	int major = 0, minor = 0;
+	std::sscanf(gnu_get_libc_version(), "%d.%d", &major, &minor);
+	return !program_under_test.windows && !program_under_test.node &&
+	       (major > 2 || (major == 2 && minor > 36));
+}
+
 // The reports of the case with the C library of the program under test.
 std::vector<Report> reports_of(const Case &c)
 {
-	if (program_under_test.node)
-		for (const auto &differs : musl_reports)
-			if (c.name == differs.first)
-				return differs.second;
+	bool takes_nan_parentheses = glibc_after_2_36();
+	for (const auto &differs : musl_reports)
+		if (c.name == differs.first &&
+		    (program_under_test.node ||
+		     (takes_nan_parentheses && c.name.compare(0, 4, "nan_") == 0)))
+			return differs.second;
 	return c.reports;
 }
 
@@ -266,19 +281,27 @@ TEST(Typed, NotANumberGivesTheQuietNaN)
 
 // Hexadecimal text too small for a normal value is rounded by the C library,
 // and glibc's and MinGW-w64's each misround some, not the same ones.
+// Hexadecimal subnormals, which the C library rounds: each correctly, or as
+// the manual says an older library misrounds it.
 TEST(Typed, HexadecimalSubnormalsAsTheCLibraryRoundsThem)
 {
 	// 0x1C8CA03 / 4 units of 2^-149 (0x723280.C), nearer to 0x723281; and
 	// just over half of one unit, nearer to 1.
 	const Report above_723280 = {"0.000000", "7484033", "..723281"};
 	const Report above_half = {"0.000000", "1", ".......1"};
-	Report first = above_723280, second = above_half;
-	if (program_under_test.windows)
-		second = zero;
-	else if (!program_under_test.node)
-		first = {"0.000000", "7484032", "..723280"};
+	std::vector<std::vector<Report>> allowed = {{above_723280, above_half}};
+	if (program_under_test.windows) {
+		// Debian 12's MinGW-w64 rounds the second to zero, Debian 13's
+		// rightly; which one built the program is not known here.
+		allowed.push_back({above_723280, zero});
+	} else if (!program_under_test.node && !glibc_after_2_36()) {
+		allowed = {{{"0.000000", "7484032", "..723280"}, above_half}};
+	}
 	Outcome r = run("0x1.c8ca03p-127\n0x1.0000001p-150\n");
-	EXPECT_EQ(r.out, transcript({first, second}));
+	bool as_allowed = false;
+	for (const auto &reports : allowed)
+		as_allowed = as_allowed || r.out == transcript(reports);
+	EXPECT_TRUE(as_allowed) << r.out;
 	EXPECT_EQ(r.status, 0);
 }
 
