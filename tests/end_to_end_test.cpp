@@ -221,9 +221,9 @@ const std::pair<const char *, std::vector<Report>> musl_reports[] = {
 };
 
 // Whether the program's glibc is newer than 2.36, Debian 12's, which takes
-// only the "nan" of "nan(123)"; 2.41, Debian 13's, takes it whole, as musl
-// does. The program's glibc, under qemu-user too, is the one of the Debian
-// release that the suite is built on, as the suite's own is.
+// only the "nan" of "nan(123)"; 2.41, Debian 13's, takes it whole. The program's glibc, under
+// qemu-user too, is the one of the Debian release that the suite is built on, as the suite's own
+// is.
 bool glibc_after_2_36()
 {
 	int major = 0, minor = 0;
@@ -232,15 +232,24 @@ bool glibc_after_2_36()
 	       (major > 2 || (major == 2 && minor > 36));
 }
 
+// The reports that differ with a glibc newer than 2.36: a NaN's parentheses
+// are taken with it, and the number in them is the NaN's payload.
+const std::pair<const char *, std::vector<Report>> newer_glibc_reports[] = {
+    {"nan_with_digits_in_parentheses", {{"     nan", "2143289467", "7FC0007B"}, five}},
+    {"nan_with_empty_parentheses", {nan, five}},
+};
+
 // The reports of the case with the C library of the program under test.
 std::vector<Report> reports_of(const Case &c)
 {
-	bool takes_nan_parentheses = glibc_after_2_36();
-	for (const auto &differs : musl_reports)
-		if (c.name == differs.first &&
-		    (program_under_test.node ||
-		     (takes_nan_parentheses && c.name.compare(0, 4, "nan_") == 0)))
-			return differs.second;
+	if (program_under_test.node)
+		for (const auto &differs : musl_reports)
+			if (c.name == differs.first)
+				return differs.second;
+	if (glibc_after_2_36())
+		for (const auto &differs : newer_glibc_reports)
+			if (c.name == differs.first)
+				return differs.second;
 	return c.reports;
 }
 
