@@ -47,8 +47,9 @@ async function openPage(file, viewport) {
   await tab.setViewport(viewport);
   await tab.setRequestInterception(true);
   tab.on('request', (request) => {
-    // The program's own data: address, inside the page, is no request out.
-    if (/^(file|data):/.test(request.url())) {
+    // The page's own file, and the program's data: address inside it, are
+    // no requests out.
+    if (request.url() === 'file://' + file || request.url().startsWith('data:')) {
       request.continue();
     } else {
       refused.push(request.url().slice(0, 100));
@@ -63,7 +64,7 @@ async function openPage(file, viewport) {
 
 before(async () => {
   browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     // Chromium's sandbox cannot start as root.
     args: process.getuid() === 0 ? ['--no-sandbox'] : [],
   });
