@@ -855,6 +855,23 @@ TEST(Errors, ReadErrorIsOneLineOnStandardErrorAndStatusOne)
 	expect_failure(run_redirected("/", "/dev/null"), "standard input", "Is a directory");
 }
 
+// Started by another Windows program with no standard input handle at all,
+// the program names the failure of its read, not the code that its test of
+// the handle for a console left behind ("The handle is invalid").
+TEST(Errors, NoInputHandleIsNamedByTheRead)
+{
+#ifndef START_WITHOUT_INPUT // built where the Windows builds are tested
+	GTEST_SKIP() << "no Windows build is tested";
+#else
+	if (!program_under_test.windows)
+		GTEST_SKIP() << "a Windows program's start with no handle at all";
+	Outcome r = run_instead({"wine", START_WITHOUT_INPUT, program_under_test.command[1]}, "");
+	EXPECT_EQ(r.out, prompt);
+	EXPECT_EQ(r.err, "float-inspector: standard input: Bad file descriptor\n");
+	EXPECT_EQ(r.status, 1);
+#endif
+}
+
 TEST(Errors, ClosedInputIsOneLineOnStandardErrorAndStatusOne)
 {
 	if (program_under_test.node)

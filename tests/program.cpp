@@ -45,15 +45,17 @@ struct Start {
 	const char *term = nullptr; // null: TERM unset
 	bool ignore_sigpipe = false;
 	long memory_limit = 0; // bytes of data it may have; 0: no limit
+	// Another command to start instead of the program, with no arguments added.
+	const std::vector<std::string> *command = nullptr;
 };
 
 // Starts the program with the given descriptors as its standard streams; a
 // negative one leaves that stream closed.
 static pid_t start(int in, int out, int err, const std::vector<std::string> &args,
-                   const Start &how = {}, bool program = true)
+                   const Start &how = {})
 {
-	std::vector<std::string> words = program ? program_under_test.command : args;
-	if (program)
+	std::vector<std::string> words = how.command ? *how.command : program_under_test.command;
+	if (!how.command)
 		words.insert(words.end(), args.begin(), args.end());
 	std::vector<char *> argv;
 	for (auto &word : words)
@@ -293,13 +295,22 @@ Outcome run_counting_writes(const std::string &input, long long &writes)
 	return finish(result);
 }
 
+Outcome run_instead(const std::vector<std::string> &command, const std::string &input)
+{
+	Start how;
+	how.command = &command;
+	return finish(run_with(input, a_pipe, a_pipe, {}, how));
+}
+
 std::string output_of(const std::vector<std::string> &command)
 {
 	int in = open("/dev/null", O_RDONLY | O_CLOEXEC), out[2];
 	if (in < 0)
 		fail("/dev/null");
 	make_pipe(out);
-	pid_t pid = start(in, out[1], 2, command, {}, false);
+	Start how;
+	how.command = &command;
+	pid_t pid = start(in, out[1], 2, {}, how);
 	close(in);
 	close(out[1]);
 	std::string text;

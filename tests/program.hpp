@@ -50,6 +50,10 @@ Outcome run_short_of_memory(const std::string &input, long bytes);
 // only, from /proc).
 Outcome run_counting_writes(const std::string &input, long long &writes);
 
+// Runs another command to its end, as `run` runs the program: one that
+// starts the program in its own way.
+Outcome run_instead(const std::vector<std::string> &command, const std::string &input);
+
 // Runs a command other than the program, such as tmux; returns what it
 // wrote to standard output, and throws if it fails.
 std::string output_of(const std::vector<std::string> &command);
