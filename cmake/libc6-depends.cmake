@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Read by CPack as it makes the .deb of a cross build, after the settings
 # libc6_sysroot (the folder of the cross compiler's C library), libc6_program
-# and libc6_work (a folder of the build's own). Sets the .deb's dependency on the C library as dpkg-shlibdeps
-# works it out from a symbols file of libc6 for the target: the least libc6
-# that has every symbol the program takes, "libc6 (>= X)".
+# and libc6_work (a folder of the build's own). Sets the .deb's dependency on
+# the C library as dpkg-shlibdeps works it out from a symbols file of libc6
+# for the target: the least libc6 that has every symbol the program takes,
+# "libc6 (>= X)".
 #
 # The cross compiler's C library is a package of its own, whose shlibs file
 # names the architecture and its own version, not the least one needed.

@@ -94,8 +94,22 @@ static pid_t start(int in, int out, int err, const std::vector<std::string> &arg
 	return pid;
 }
 
+static std::string proc_file(pid_t pid, const char *name)
+{
+	return "/proc/" + std::to_string(pid) + "/" + name;
+}
+
 // One field of /proc/PID/io.
-static long long io_count(pid_t pid, const std::string &field);
+static long long io_count(pid_t pid, const std::string &field)
+{
+	std::ifstream io(proc_file(pid, "io"));
+	std::string name;
+	long long count;
+	while (io >> name >> count)
+		if (name == field + ":")
+			return count;
+	throw std::runtime_error("no " + field + " in " + proc_file(pid, "io"));
+}
 
 static int wait_for(pid_t pid)
 {
@@ -304,22 +318,12 @@ Outcome run_instead(const std::vector<std::string> &command, const std::string &
 
 std::string output_of(const std::vector<std::string> &command)
 {
-	int in = open("/dev/null", O_RDONLY | O_CLOEXEC), out[2];
-	if (in < 0)
-		fail("/dev/null");
-	make_pipe(out);
 	Start how;
 	how.command = &command;
-	pid_t pid = start(in, out[1], 2, {}, how);
-	close(in);
-	close(out[1]);
-	std::string text;
-	while (read_some(out[0], text)) {
-	}
-	close(out[0]);
-	if (wait_for(pid) != 0)
-		throw std::runtime_error(command[0] + " " + command[1] + " failed");
-	return text;
+	Outcome result = run_with("", a_pipe, a_pipe, {}, how);
+	if (result.status != 0)
+		throw std::runtime_error(command[0] + " " + command[1] + " failed: " + result.err);
+	return result.out;
 }
 
 Outcome run_redirected(const char *stdin_path, const char *stdout_path)
@@ -504,22 +508,6 @@ std::string Session::errors()
 	while (errors_ >= 0 && read_some(errors_, text)) {
 	}
 	return crlf_ ? as_unix_text(text) : text;
-}
-
-static std::string proc_file(pid_t pid, const char *name)
-{
-	return "/proc/" + std::to_string(pid) + "/" + name;
-}
-
-static long long io_count(pid_t pid, const std::string &field)
-{
-	std::ifstream io(proc_file(pid, "io"));
-	std::string name;
-	long long count;
-	while (io >> name >> count)
-		if (name == field + ":")
-			return count;
-	throw std::runtime_error("no " + field + " in " + proc_file(pid, "io"));
 }
 
 void Session::wait_until_reading()
