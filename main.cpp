@@ -280,6 +280,8 @@ static bool skip_byte_order_mark()
 			    "UTF-8 or ANSI instead (in Notepad: Save As, Encoding UTF-8; in "
 			    "PowerShell: Out-File -Encoding ascii)\n",
 			    stderr);
+			// Emscripten's exit would leave the prompt in its buffer.
+			std::fflush(stdout);
 			std::exit(1);
 		}
 		if (matched > 0)
