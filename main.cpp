@@ -275,13 +275,15 @@ static bool skip_byte_order_mark()
 	for (const auto &mark : utf16) {
 		matched = take(mark, sizeof mark);
 		if (matched == sizeof mark) {
+			// The prompt first, as before a read that fails, which a
+			// terminal then shows on its line; Emscripten's exit would
+			// leave it in its buffer.
+			std::fflush(stdout);
 			std::fputs(
 			    "float-inspector: standard input: the input is UTF-16; save it as "
 			    "UTF-8 or ANSI instead (in Notepad: Save As, Encoding UTF-8; in "
 			    "PowerShell: Out-File -Encoding ascii)\n",
 			    stderr);
-			// Emscripten's exit would leave the prompt in its buffer.
-			std::fflush(stdout);
 			std::exit(1);
 		}
 		if (matched > 0)
