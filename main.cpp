@@ -170,6 +170,11 @@ extern "C" int __cdecl _get_stream_buffer_pointers(FILE *stream, char ***base, c
                                                    int **count);
 #endif
 
+static bool is_line_end(int c)
+{
+	return c == '\n' || c == '\r';
+}
+
 // After a read of "%f" that failed: whether the C library took the line end
 // that followed the text. glibc's scanf, and MinGW-w64's on msvcrt and on the
 // Universal CRT, do so where a line ends inside the word of an infinity or a
@@ -181,15 +186,15 @@ extern "C" int __cdecl _get_stream_buffer_pointers(FILE *stream, char ***base, c
 static bool scanf_took_line_end()
 {
 #if defined(__GLIBC__)
-	return stdin->_IO_read_ptr > stdin->_IO_read_base && stdin->_IO_read_ptr[-1] == '\n';
+	return stdin->_IO_read_ptr > stdin->_IO_read_base && is_line_end(stdin->_IO_read_ptr[-1]);
 #elif defined(_UCRT) || defined(_MSC_VER) // every Visual Studio since 2015 links the UCRT
 	char **base, **ptr;
 	int *count;
 	if (_get_stream_buffer_pointers(stdin, &base, &ptr, &count) != 0)
 		return false;
-	return *ptr != nullptr && *ptr > *base && (*ptr)[-1] == '\n';
+	return *ptr != nullptr && *ptr > *base && is_line_end((*ptr)[-1]);
 #elif defined(__MINGW32__)
-	return stdin->_ptr > stdin->_base && stdin->_ptr[-1] == '\n';
+	return stdin->_ptr > stdin->_base && is_line_end(stdin->_ptr[-1]);
 #else
 	return false;
 #endif
@@ -231,29 +236,61 @@ static int next_char()
 	return c;
 }
 
+// Drops the rest of a line: up to a \n, a \r or a \r\n, whose \n is then
+// white space to the next read.
 static void drop_line()
 {
 	int c;
 	do
 		c = next_char();
-	while (c != '\n' && c != EOF);
+	while (!is_line_end(c) && c != EOF);
 }
 
-// A UTF-8 byte-order mark, which some Windows editors put at the start of a
-// text file, is skipped there. Returns false when the input began with only
-// a part of one: text that is not a number.
-static bool skip_byte_order_mark()
+// Reads the input for as long as it matches `mark`, and puts back the first
+// byte that does not; returns how many matched.
+static std::size_t take(const unsigned char *mark, std::size_t length)
 {
-	static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
-	for (std::size_t i = 0; i < sizeof mark; i++) {
+	for (std::size_t i = 0; i < length; i++) {
 		int c = next_char();
 		if (c != mark[i]) {
 			if (c != EOF)
 				std::ungetc(c, stdin);
-			return i == 0;
+			return i;
 		}
 	}
-	return true;
+	return length;
+}
+
+// A UTF-8 byte-order mark, which some Windows editors put at the start of a
+// text file, is skipped there. A UTF-16 one, either way round, as Windows
+// PowerShell 5.1's ">" writes, ends the program: each character would give
+// reports of zero. Returns false when the input began with only a part of a
+// mark: text that is not a number.
+static bool skip_byte_order_mark()
+{
+	static const unsigned char utf8[] = {0xEF, 0xBB, 0xBF};
+	static const unsigned char utf16[][2] = {{0xFF, 0xFE}, {0xFE, 0xFF}};
+	std::size_t matched;
+
+	for (const auto &mark : utf16) {
+		matched = take(mark, sizeof mark);
+		if (matched == sizeof mark) {
+			// The prompt first, as before a read that fails, which a
+			// terminal then shows on its line; Emscripten's exit would
+			// leave it in its buffer.
+			std::fflush(stdout);
+			std::fputs(
+			    "float-inspector: standard input: the input is UTF-16; save it as "
+			    "UTF-8 or ANSI instead (in Notepad: Save As, Encoding UTF-8; in "
+			    "PowerShell: Out-File -Encoding ascii)\n",
+			    stderr);
+			std::exit(1);
+		}
+		if (matched > 0)
+			return false;
+	}
+	matched = take(utf8, sizeof utf8);
+	return matched == 0 || matched == sizeof utf8;
 }
 
 // Reads the next number into als_gleitkomma with scanf's "%f". Returns 1

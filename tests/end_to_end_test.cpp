@@ -189,6 +189,33 @@ const Case cases[] = {
      "\xEF\xBB"
      "2\n5\n",
      {zero, five}},
+    // The first byte of a UTF-16 mark, and not the second: text that is not
+    // a number. (A whole one is refused, in Errors below.)
+    {"ff_then_a_number",
+     "\xFF"
+     "1\n5\n",
+     {zero, five}},
+    {"fe_then_a_number",
+     "\xFE"
+     "1\n5\n",
+     {zero, five}},
+    {"ff_twice", "\xFF\xFF\xFE\n5\n", {zero, five}},
+    {"ff_alone", "\xFF", {zero}},
+    {"utf16_mark_after_the_start",
+     "1\n\xFF\xFE"
+     "2\n5\n",
+     {one, zero, five}},
+    {"utf16_mark_after_a_utf8_mark", "\xEF\xBB\xBF\xFF\xFE\n5\n", {zero, five}},
+
+    // Line ends of old Macs, a carriage return alone, read as any other.
+    {"cr_line_ends_after_not_a_number",
+     "value\r0.1\r2.5\r16777217\r",
+     {zero,
+      {"0.100000", "1036831949", "3DCCCCCD"},
+      {"2.500000", "1075838976", "40200000"},
+      {"16777216.000000", "1266679808", "4B800000"}}},
+    {"crlf_after_not_a_number_then_a_word_cut_short", "abc\r\nn\r\n5\r\n", {zero, zero, five}},
+    {"mixed_line_ends", "x\r1\nx\r\n2\rn\r5\n", {zero, one, zero, two, zero, five}},
 };
 
 // Lines that end inside the word of an infinity or a NaN, bare or signed:
@@ -272,8 +299,23 @@ TEST_P(TypedInput, GivesItsReports)
 		}
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TypedInput, testing::ValuesIn(with_words_cut_short()),
-                         [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
+// The same with a carriage return alone for each line feed, as Excel for Mac
+// saves its "CSV (Macintosh)".
+std::vector<Case> with_cr_line_ends()
+{
+	std::vector<Case> all = with_words_cut_short();
+	for (Case &c : all)
+		std::replace(c.input.begin(), c.input.end(), '\n', '\r');
+	return all;
+}
+
+std::string name_of(const testing::TestParamInfo<Case> &info)
+{
+	return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypedInput, testing::ValuesIn(with_words_cut_short()), name_of);
+INSTANTIATE_TEST_SUITE_P(CrTable, TypedInput, testing::ValuesIn(with_cr_line_ends()), name_of);
 
 TEST(Typed, NotANumberGivesTheQuietNaN)
 {
@@ -645,7 +687,9 @@ std::size_t expect_well_formed(const std::string &out)
 }
 
 // Random lines, each followed by a line that holds only a sentinel number:
-// whatever a random line gives, it must not take the sentinel's line.
+// whatever a random line gives, it must not take the sentinel's line. The
+// lines end in a line feed, or in a carriage return alone; with line feeds,
+// a carriage return within a line ends it early, before the line feed.
 TEST(Hostile, RandomLinesKeepTheLineAfterThem)
 {
 	// Weighted towards what a number is made of, so that many reads nearly
@@ -655,33 +699,39 @@ TEST(Hostile, RandomLinesKeepTheLineAfterThem)
 	// to hold its digits.
 	const std::string sentinel = "8388607.5";
 	const std::string sentinel_integer = "1258291199";
-	std::mt19937 rng(4242);
-	std::uniform_int_distribution<int> byte(0, 255), length(0, 30),
-	    part(0, static_cast<int>(parts.size()) - 1);
 	const int lines = 10000;
-	std::string input;
-	for (int i = 0; i < lines; i++) {
-		for (int n = length(rng); n > 0; n--) {
-			char c = byte(rng) < 32 ? static_cast<char>(byte(rng))
-			                        : parts[static_cast<size_t>(part(rng))];
-			// A line end would begin a new line; on Windows Ctrl-Z ends
-			// text input.
-			if (c == '\n' || (program_under_test.windows && c == '\x1a'))
-				c = ' ';
-			input += c;
+	for (char line_end : {'\n', '\r'})
+		for (Stdin how : {Stdin::pipe, Stdin::file}) {
+			SCOPED_TRACE(
+			    std::string(line_end == '\n' ? "line feeds" : "carriage returns") +
+			    (how == Stdin::pipe ? ", standard input a pipe"
+			                        : ", standard input a file"));
+			std::mt19937 rng(4242);
+			std::uniform_int_distribution<int> byte(0, 255), length(0, 30),
+			    part(0, static_cast<int>(parts.size()) - 1);
+			std::string input;
+			for (int i = 0; i < lines; i++) {
+				for (int n = length(rng); n > 0; n--) {
+					char c = byte(rng) < 32
+					             ? static_cast<char>(byte(rng))
+					             : parts[static_cast<size_t>(part(rng))];
+					// A line end would begin a new line; on Windows
+					// Ctrl-Z ends text input.
+					if (c == '\n' || c == line_end ||
+					    (program_under_test.windows && c == '\x1a'))
+						c = ' ';
+					input += c;
+				}
+				input += line_end + sentinel + line_end;
+			}
+			Outcome r = run(input, how);
+			EXPECT_EQ(r.status, 0);
+			EXPECT_EQ(r.err, "");
+			EXPECT_GT(expect_well_formed(r.out), std::size_t{lines});
+			std::vector<std::string> integers = lines_after(r.out, "As integer: ");
+			EXPECT_EQ(std::count(integers.begin(), integers.end(), sentinel_integer),
+			          lines);
 		}
-		input += "\n" + sentinel + "\n";
-	}
-	for (Stdin how : {Stdin::pipe, Stdin::file}) {
-		SCOPED_TRACE(how == Stdin::pipe ? "standard input a pipe"
-		                                : "standard input a file");
-		Outcome r = run(input, how);
-		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(r.err, "");
-		EXPECT_GT(expect_well_formed(r.out), std::size_t{lines});
-		std::vector<std::string> integers = lines_after(r.out, "As integer: ");
-		EXPECT_EQ(std::count(integers.begin(), integers.end(), sentinel_integer), lines);
-	}
 }
 
 TEST(Pipes, DrivingProgramSeesEachPromptBeforeItTypes)
@@ -880,6 +930,41 @@ TEST(Errors, ClosedInputIsOneLineOnStandardErrorAndStatusOne)
 	               "Bad file descriptor");
 }
 
+// Text in UTF-16, as Windows PowerShell 5.1's ">" writes it, gets no report:
+// one line says what it is and how to save it instead, and the status is 1.
+TEST(Errors, Utf16InputIsRefusedWithItsCause)
+{
+	const std::string message =
+	    "float-inspector: standard input: the input is UTF-16; save it as UTF-8 or ANSI "
+	    "instead (in Notepad: Save As, Encoding UTF-8; in PowerShell: Out-File -Encoding "
+	    "ascii)\n";
+	// "1.5", a CR LF and "2", each character in two bytes, after the mark.
+	const std::pair<const char *, std::string> texts[] = {
+	    {"little-endian", std::string("\xFF\xFE"
+	                                  "1\0.\0"
+	                                  "5\0\r\0\n\0"
+	                                  "2\0",
+	                                  14)},
+	    {"big-endian", std::string("\xFE\xFF\0"
+	                               "1\0.\0"
+	                               "5\0\r\0\n\0"
+	                               "2",
+	                               14)},
+	    {"the little-endian mark alone", "\xFF\xFE"},
+	    {"the big-endian mark alone", "\xFE\xFF"},
+	};
+	for (const auto &text : texts)
+		for (Stdin in : {Stdin::pipe, Stdin::file}) {
+			SCOPED_TRACE(std::string(text.first) + (in == Stdin::pipe
+			                                            ? ", standard input a pipe"
+			                                            : ", standard input a file"));
+			Outcome r = run(text.second, in);
+			EXPECT_EQ(r.out, prompt);
+			EXPECT_EQ(r.err, message);
+			EXPECT_EQ(r.status, 1);
+		}
+}
+
 // A read that fails within a number is never reported as one. glibc's scanf
 // cannot get the memory it needs for a number this long, stores nothing and
 // returns EOF, with neither the error nor the end-of-file flag set.
@@ -1064,6 +1149,24 @@ Shown shown_on(Screen &screen, Session &t, const Shown &expected)
 	while (screen.shown() != expected && !(more = t.read_more()).empty())
 		screen.write(more);
 	return screen.shown();
+}
+
+// A pipe on the input that gives nothing yet, as from a slow program, and a
+// terminal on the output: someone watches it, and sees the prompt at once,
+// before any input comes.
+TEST(Flush, PromptReachesATerminalWhileThePipeGivesNothing)
+{
+	Screen screen(24, 80);
+	Session t(Session::pipe_to_terminal);
+	Shown expected = screen_of(prompt);
+	ASSERT_EQ(shown_on(screen, t, expected), expected);
+	t.type("1\n");
+	expected = screen_of(prompt + text_of(one) + prompt);
+	ASSERT_EQ(shown_on(screen, t, expected), expected);
+	t.close_input();
+	screen.write(t.read_to_end());
+	EXPECT_EQ(screen.shown(), screen_of(transcript({one})));
+	EXPECT_EQ(t.wait(), 0);
 }
 
 // What the user sees in an 80 x 24 terminal: each report alone at the top,

@@ -340,7 +340,7 @@ Outcome run_redirected(const char *stdin_path, const char *stdout_path)
 }
 
 Session::Session(Kind kind, const char *term, bool ignore_sigpipe, const char *output_path)
-    : crlf_(program_under_test.windows && kind != terminal)
+    : crlf_(program_under_test.windows && (kind == pipes || kind == terminal_to_pipe))
 {
 	Start how;
 	how.set_term = true;
@@ -357,8 +357,16 @@ Session::Session(Kind kind, const char *term, bool ignore_sigpipe, const char *o
 		return;
 	}
 	int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
-	if (kind == pipes)
+	if (kind != terminal_to_pipe)
 		make_pipe(in_pipe);
+	if (kind == pipe_to_terminal) {
+		pid_ = start(in_pipe[0], child_terminal, child_terminal, {}, how);
+		close(in_pipe[0]);
+		close(child_terminal);
+		input_ = in_pipe[1];
+		output_ = terminal_;
+		return;
+	}
 	if (output_path) {
 		out_pipe[1] = open(output_path, O_WRONLY | O_CLOEXEC);
 		if (out_pipe[1] < 0)

@@ -66,11 +66,12 @@ class Session
 		pipes,            // standard input, output and error each a pipe
 		terminal,         // all three the same pseudo-terminal
 		terminal_to_pipe, // standard input a pseudo-terminal, output and error pipes
+		pipe_to_terminal, // standard input a pipe, output and error a pseudo-terminal
 	};
 	// `term` is the program's TERM; a null one leaves TERM unset. With
 	// `ignore_sigpipe` the program starts with SIGPIPE ignored. An
-	// `output_path` (not of the terminal kind) opens standard output on that
-	// file instead of a pipe.
+	// `output_path` (of the pipes or terminal_to_pipe kind) opens standard
+	// output on that file instead of a pipe.
 	explicit Session(Kind kind, const char *term = "xterm-256color",
 	                 bool ignore_sigpipe = false, const char *output_path = nullptr);
 	~Session();
@@ -89,11 +90,12 @@ class Session
 	void wait_for_no_echo();
 	// Types `text` again and again until the program stops reading.
 	void type_until_input_closes(const std::string &text);
-	// Closes the pipe to standard input (of the pipes kind), or hangs up the
-	// pseudo-terminal (of the terminal_to_pipe kind): its reads then fail.
+	// Closes the pipe to standard input (of the pipes or pipe_to_terminal
+	// kind), or hangs up the pseudo-terminal (of the terminal_to_pipe kind):
+	// its reads then fail.
 	void close_input();
-	// Closes the pipe from standard output (not of the terminal kind), as a
-	// reader that goes away.
+	// Closes the pipe from standard output (of the pipes or terminal_to_pipe
+	// kind), as a reader that goes away.
 	void close_output();
 	// Reads until the program closes its output; returns what was unread.
 	std::string read_to_end();
