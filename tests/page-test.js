@@ -303,11 +303,12 @@ test('a page whose program cannot load says so in plain words', async () => {
   assert.ok(html.includes(wasm + 'AGFzbQ'), 'the page holds no inlined program');
   const broken = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-page-')), 'broken.html');
   fs.writeFileSync(broken, html.replace(wasm + 'AGFzbQ', wasm + 'AAAAAA'));
+  const errors = session.errors.length;
   const tab = await openPage(broken, desktop);
   await tab.waitForFunction(() => document.querySelector('#fault:not([hidden])'), { timeout: 10000 });
   assert.match(await tab.evaluate(() => document.getElementById('fault').textContent), /cannot run/);
   await tab.close();
-  session.errors.length = 0; // those of the broken page
+  session.errors.length = errors; // those of the broken page
   fs.rmSync(path.dirname(broken), { recursive: true });
 });
 
