@@ -2,7 +2,7 @@
 // The three browser engines the page is tested in, each started and driven
 // its own way behind one interface:
 //
-//   const session = await launch('chromium' | 'firefox' | 'webkit');
+//   const session = await launch('chromium' | 'firefox' | 'webkit', { refuse });
 //   const tab = await session.open(FILE, { width, height, isMobile, hasTouch });
 //   ...
 //   await session.collect(); // then session.outside and session.errors
@@ -14,7 +14,8 @@
 //
 // Chromium and Firefox run headless under puppeteer-core (Firefox over
 // WebDriver BiDi), and refuse every request but the page's own file and its
-// data: addresses. WebKit is WebKitGTK's MiniBrowser under its WebDriver
+// data: addresses (unless refuse is false, as for a benchmark, since it
+// slows every request a little). WebKit is WebKitGTK's MiniBrowser under its WebDriver
 // (WebKitWebDriver), on an X server of its own (Xvfb). That driver cannot
 // stop a request, so the browser is given a proxy here that answers every
 // request with 404 and notes it, and each tab's resource timing is read
@@ -25,15 +26,15 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 
-async function launch(engine) {
+async function launch(engine, { refuse = true } = {}) {
   if (engine === 'chromium' || engine === 'firefox')
-    return launchPuppeteer(engine);
+    return launchPuppeteer(engine, refuse);
   if (engine === 'webkit')
     return launchWebKit();
   throw new Error('no such engine: ' + engine + ' (chromium, firefox or webkit)');
 }
 
-async function launchPuppeteer(engine) {
+async function launchPuppeteer(engine, refuse) {
   const puppeteer = require('puppeteer-core');
   const browser = await puppeteer.launch(engine === 'firefox' ? {
     browser: 'firefox',
@@ -51,8 +52,10 @@ async function launchPuppeteer(engine) {
     async open(file, viewport, beforeScripts) {
       const tab = await browser.newPage();
       await tab.setViewport(viewport);
-      await tab.setRequestInterception(true);
+      await tab.setRequestInterception(refuse);
       tab.on('request', (request) => {
+        if (!refuse)
+          return;
         // The page's own file, and the program's data: address inside it,
         // are no requests out.
         if (request.url() === 'file://' + file || request.url().startsWith('data:')) {
