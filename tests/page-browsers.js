@@ -135,6 +135,12 @@ async function launchWebKit() {
   const port = await freePort();
   const webdriver = spawn(process.env.WEBKIT_WEBDRIVER || '/usr/bin/WebKitWebDriver', ['--port=' + port],
     { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'inherit'] });
+  // Should the test end before its close, as on an uncaught error.
+  const stop = () => {
+    webdriver.kill();
+    xvfb.kill();
+  };
+  process.on('exit', stop);
   let driver;
   for (let tries = 0; !driver; tries++) {
     try {
@@ -180,8 +186,8 @@ async function launchWebKit() {
     try {
       await driver.quit();
     } finally {
-      webdriver.kill();
-      xvfb.kill();
+      stop();
+      process.off('exit', stop);
       proxy.close();
     }
   };
@@ -262,7 +268,8 @@ class WebKitTab {
   }
 
   // The window's size is the page's plus the browser's toolbar: set, looked
-  // at, and set again by the difference.
+  // at, and set again by the difference. MiniBrowser has no mobile or touch
+  // mode to emulate, and its window is at least about 450 pixels wide.
   async setViewport({ width, height }) {
     await this.focus();
     const window = this.driver.manage().window();
