@@ -61,13 +61,22 @@ async function paste(engine, page, count, timeout) {
       document.getElementById('scratch').remove();
       window.focusedBefore.focus();
     });
-    await withControl(tab, 'v');
+    // A page busy in its script may not answer before the deadline, not
+    // even to say that the key is taken.
     const deadline = Date.now() + timeout * 1000;
-    while (Date.now() < deadline && !await tab.evaluate(() => window.pasteEnd))
+    const until = (promise) => Promise.race([promise,
+      new Promise((resolve) => setTimeout(resolve, Math.max(0, deadline - Date.now())).unref())]);
+    await until(withControl(tab, 'v'));
+    let times;
+    while (Date.now() < deadline) {
+      times = await until(tab.evaluate(() => window.pasteEnd && [window.pasteStart, window.pasteEnd]));
+      if (times)
+        break;
       await new Promise((resolve) => setTimeout(resolve, 100));
-    const [start, end] = await tab.evaluate(() => [window.pasteStart, window.pasteEnd]);
-    if (!end)
+    }
+    if (!times)
       return count + ' not done within ' + timeout + ' s';
+    const [start, end] = times;
     let heap = '-';
     if (engine === 'chromium')
       heap = (await tab.metrics()).JSHeapUsedSize;

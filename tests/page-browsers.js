@@ -133,14 +133,23 @@ async function launchWebKit() {
   const proxyAddress = '127.0.0.1:' + await listen(proxy);
   const { xvfb, display } = await startXvfb();
   const port = await freePort();
+  // In a process group of its own, with the browser it starts and the
+  // browser's helpers, so that all of them can be stopped at once.
   const webdriver = spawn(process.env.WEBKIT_WEBDRIVER || '/usr/bin/WebKitWebDriver', ['--port=' + port],
-    { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'inherit'] });
-  // Should the test end before its close, as on an uncaught error.
+    { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
+  // Also should the test end before its close, as on an uncaught error.
   const stop = () => {
-    webdriver.kill();
+    try {
+      process.kill(-webdriver.pid, 'SIGKILL');
+    } catch {
+      // all gone already
+    }
     xvfb.kill();
   };
+  const interrupted = () => process.exit(1); // which stops them
   process.on('exit', stop);
+  process.on('SIGINT', interrupted);
+  process.on('SIGTERM', interrupted);
   let driver;
   for (let tries = 0; !driver; tries++) {
     try {
@@ -184,10 +193,16 @@ async function launchWebKit() {
   };
   session.close = async () => {
     try {
-      await driver.quit();
+      // A page still busy in a long run of its script may keep the driver
+      // from answering, or have it lose the window; the group is stopped
+      // all the same.
+      await Promise.race([driver.quit().catch(() => {}),
+        new Promise((resolve) => setTimeout(resolve, 10000).unref())]);
     } finally {
       stop();
       process.off('exit', stop);
+      process.off('SIGINT', interrupted);
+      process.off('SIGTERM', interrupted);
       proxy.close();
     }
   };
