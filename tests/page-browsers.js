@@ -131,41 +131,54 @@ async function launchWebKit() {
     socket.destroy();
   });
   const proxyAddress = '127.0.0.1:' + await listen(proxy);
-  const { xvfb, display } = await startXvfb();
-  const port = await freePort();
-  // In a process group of its own, with the browser it starts and the
-  // browser's helpers, so that all of them can be stopped at once.
-  const webdriver = spawn(process.env.WEBKIT_WEBDRIVER || '/usr/bin/WebKitWebDriver', ['--port=' + port],
-    { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
-  // Also should the test end before its close, as on an uncaught error.
+  let xvfb, webdriver, driver;
+  // Stops what has been started; also should the test end before its close,
+  // as on an uncaught error.
   const stop = () => {
     try {
-      process.kill(-webdriver.pid, 'SIGKILL');
+      if (webdriver)
+        process.kill(-webdriver.pid, 'SIGKILL');
     } catch {
       // all gone already
     }
-    xvfb.kill();
+    if (xvfb)
+      xvfb.kill();
+    proxy.close();
+    process.off('exit', stop);
+    process.off('SIGINT', interrupted);
+    process.off('SIGTERM', interrupted);
   };
   const interrupted = () => process.exit(1); // which stops them
   process.on('exit', stop);
   process.on('SIGINT', interrupted);
   process.on('SIGTERM', interrupted);
-  let driver;
-  for (let tries = 0; !driver; tries++) {
-    try {
-      driver = await new Builder().usingServer('http://127.0.0.1:' + port).withCapabilities({
-        browserName: 'MiniBrowser',
-        proxy: { proxyType: 'manual', httpProxy: proxyAddress, sslProxy: proxyAddress },
-        'webkitgtk:browserOptions': {
-          binary: process.env.MINIBROWSER || path.join(webkitDirectory(), 'MiniBrowser'),
-          args: ['--automation'],
-        },
-      }).build();
-    } catch (error) {
-      if (tries === 50 || !/ECONNREFUSED/.test(error.message))
-        throw error;
-      await new Promise((resolve) => setTimeout(resolve, 100)); // the driver is starting
+  try {
+    let display;
+    ({ xvfb, display } = await startXvfb());
+    const port = await freePort();
+    // In a process group of its own, with the browser it starts and the
+    // browser's helpers, so that all of them can be stopped at once.
+    webdriver = spawn(process.env.WEBKIT_WEBDRIVER || '/usr/bin/WebKitWebDriver', ['--port=' + port],
+      { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
+    for (let tries = 0; !driver; tries++) {
+      try {
+        driver = await new Builder().usingServer('http://127.0.0.1:' + port).withCapabilities({
+          browserName: 'MiniBrowser',
+          proxy: { proxyType: 'manual', httpProxy: proxyAddress, sslProxy: proxyAddress },
+          'webkitgtk:browserOptions': {
+            binary: process.env.MINIBROWSER || path.join(webkitDirectory(), 'MiniBrowser'),
+            args: ['--automation'],
+          },
+        }).build();
+      } catch (error) {
+        if (tries === 50 || !/ECONNREFUSED/.test(error.message))
+          throw error;
+        await new Promise((resolve) => setTimeout(resolve, 100)); // the driver is starting
+      }
     }
+  } catch (error) {
+    stop();
+    throw error;
   }
   const tabs = [];
   let first = true;
@@ -200,10 +213,6 @@ async function launchWebKit() {
         new Promise((resolve) => setTimeout(resolve, 10000).unref())]);
     } finally {
       stop();
-      process.off('exit', stop);
-      process.off('SIGINT', interrupted);
-      process.off('SIGTERM', interrupted);
-      proxy.close();
     }
   };
   return session;
