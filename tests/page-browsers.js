@@ -14,12 +14,12 @@
 //
 // Chromium and Firefox run headless under puppeteer-core (Firefox over
 // WebDriver BiDi), and refuse every request but the page's own file and its
-// data: addresses (unless refuse is false, as for a benchmark, since it
-// slows every request a little). WebKit is WebKitGTK's MiniBrowser under its WebDriver
-// (WebKitWebDriver), on an X server of its own (Xvfb). That driver cannot
-// stop a request, so the browser is given a proxy here that answers every
-// request with 404 and notes it, and each tab's resource timing is read
-// before it goes: both list what the page asked for.
+// data: addresses (unless refuse is false, as for a benchmark: it slows
+// every request a little). WebKit is WebKitGTK's MiniBrowser under its
+// WebDriver (WebKitWebDriver), on an X server of its own (Xvfb). That
+// driver cannot stop a request, so the browser is given a proxy here that
+// answers every request with 404 and notes it, and each tab's resource
+// timing is read before it goes: both list what the page asked for.
 'use strict';
 const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -201,7 +201,7 @@ async function launchWebKit() {
     return tab;
   };
   session.collect = async () => {
-    for (const tab of tabs.slice())
+    for (const tab of tabs)
       await tab.collect();
   };
   session.close = async () => {
