@@ -1,14 +1,16 @@
 # SPDX-License-Identifier: MIT
 """Figures of the web page: its size, raw and gzipped, and of what it holds;
-the time from a cold load to the first prompt in headless Chromium; and the
-page's program, built for Node.js, against the native build on 1,000,000
-numbers from file to file.
+in each browser engine the page is tested in (Chromium, Firefox, WebKit),
+the time from a cold load to the first prompt, and the time and the JS heap
+of a paste of 10,000 and of 100,000 lines; and the page's program, built
+for Node.js, against the native build on 1,000,000 numbers from file to
+file.
 
 Builds the native program in Release mode (build-bench/) and the page and
 the build for Node.js (build-bench-web/, with Emscripten and the npm
 packages that npm ci installed).
 
-usage: python3 bench/web.py [--count N] [--rounds R]
+usage: python3 bench/web.py [--count N] [--rounds R] [--paste-timeout S]
 """
 import argparse
 import gzip
@@ -21,6 +23,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 NATIVE = os.path.join(ROOT, "build-bench")
 WEB = os.path.join(ROOT, "build-bench-web")
+ENGINES = ("chromium", "firefox", "webkit")
 
 
 def build():
@@ -56,14 +59,39 @@ def sizes(page):
 
 
 def first_prompt(page, runs):
-    done = subprocess.run(["node", os.path.join(ROOT, "bench", "first-prompt.js"), page,
-                           str(runs)], check=True, stdout=subprocess.PIPE, text=True)
-    times = [int(t) for t in done.stdout.split()]
     print()
-    print("cold load to the first prompt, headless Chromium, %d runs each in a fresh browser:"
-          % runs)
-    print("  median %d ms, from %d to %d ms  (target <= 500 ms)"
-          % (statistics.median(times), min(times), max(times)))
+    print("cold load to the first prompt, %d runs each in a fresh browser:" % runs)
+    for engine in ENGINES:
+        done = subprocess.run(["node", os.path.join(ROOT, "bench", "first-prompt.js"), page,
+                               str(runs), engine], check=True, stdout=subprocess.PIPE, text=True)
+        said = done.stdout.split()
+        times = [int(t) for t in said if t != "early"]
+        early = len(said) - len(times)
+        print("  %-8s median %d ms, from %d to %d ms%s%s"
+              % (engine, statistics.median(times), min(times), max(times),
+                 "  (target <= 500 ms)" if engine == "chromium" else "",
+                 "; %d drawn before the watch began" % early if early else ""))
+
+
+def paste(page, timeout):
+    print()
+    print("a paste of the integers 1..N through the clipboard, to the last report at the top:")
+    print("  %-8s %8s %8s %10s %8s" % ("", "lines", "time", "per line", "JS heap"))
+    for engine in ENGINES:
+        done = subprocess.run(["node", os.path.join(ROOT, "bench", "paste.js"), page, engine,
+                               str(timeout), "10000", "100000"],
+                              check=True, stdout=subprocess.PIPE, text=True)
+        for line in done.stdout.splitlines():
+            count, rest = line.split(" ", 1)
+            if rest.startswith("not done"):
+                print("  %-8s %8s %s" % (engine, count, rest))
+                continue
+            seconds, heap = rest.split()
+            print("  %-8s %8s %6.2f s %7.3f ms %8s"
+                  % (engine, count, float(seconds), float(seconds) * 1000 / int(count),
+                     "%d MB" % round(int(heap) / 1e6) if heap != "-" else "-"))
+    print("  JS heap: Chromium's in use after the paste (the DevTools protocol's JSHeapUsedSize);")
+    print("  Firefox and WebKit show theirs neither to the page nor to their drivers")
 
 
 def file_to_file(command, numbers, out):
@@ -103,11 +131,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--count", type=int, default=1000000)
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--paste-timeout", type=int, default=60)
     args = parser.parse_args()
     build()
     page = [os.path.join(WEB, name) for name in os.listdir(WEB) if name.endswith(".html")][0]
     sizes(page)
     first_prompt(page, args.rounds)
+    paste(page, args.paste_timeout)
     node_against_native(args.count, args.rounds)
 
 

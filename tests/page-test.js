@@ -1,85 +1,74 @@
 // SPDX-License-Identifier: MIT
-// The page in headless Chromium, opened from its file with every request
-// for anything outside it refused, used as a person uses it: keys typed, text pasted and
-// selected, the terminal's screen read as it is drawn. Saves screenshots
-// beside the page.
+// The page in a browser engine (page-browsers.js starts and drives each),
+// opened from its file with every request for anything outside it refused,
+// used as a person uses it: keys typed, text pasted and selected, the
+// terminal's screen read as it is drawn. Saves screenshots beside the page.
 //
-// usage: node page-test.js PAGE.html
+// usage: node page-test.js PAGE.html chromium|firefox|webkit
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
-const puppeteer = require('puppeteer-core');
+const { launch } = require('./page-browsers.js');
 
 const pagePath = path.resolve(process.argv[2] || '');
+const engine = process.argv[3] || 'chromium';
 const prompt = 'Enter your floatnumber (use . and NOT ,):';
 const endLine = '[float-inspector has ended: press Enter to start it again]';
 const desktop = { width: 1000, height: 600 };
 const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 
-let browser, page;
-const refused = [];
-const pageErrors = [];
+let session, page;
 
-// Wraps xterm.js's write before the page's scripts run, so that everything
-// the terminal is given can be looked at afterwards.
+// Wraps xterm.js's write, before the page's scripts run where the engine
+// allows that and else once it has loaded, so that everything the terminal
+// is given from then on can be looked at afterwards.
 function recordTerminalOutput() {
   window.terminalOutput = [];
+  const wrap = (value) => {
+    const write = value.prototype.write;
+    value.prototype.write = function (data, callback) {
+      window.terminalOutput.push(typeof data === 'string' ? data : new TextDecoder().decode(data));
+      return write.call(this, data, callback);
+    };
+  };
+  if (window.Terminal)
+    return wrap(window.Terminal);
   let terminal;
   Object.defineProperty(window, 'Terminal', {
     configurable: true,
     get: () => terminal,
     set: (value) => {
       terminal = value;
-      const write = value.prototype.write;
-      value.prototype.write = function (data, callback) {
-        window.terminalOutput.push(typeof data === 'string' ? data : new TextDecoder().decode(data));
-        return write.call(this, data, callback);
-      };
+      wrap(value);
     },
   });
 }
 
-async function openPage(file, viewport) {
-  const tab = await browser.newPage();
-  await tab.setViewport(viewport);
-  await tab.setRequestInterception(true);
-  tab.on('request', (request) => {
-    // The page's own file, and the program's data: address inside it, are
-    // no requests out.
-    if (request.url() === 'file://' + file || request.url().startsWith('data:')) {
-      request.continue();
-    } else {
-      refused.push(request.url().slice(0, 100));
-      request.abort();
-    }
-  });
-  tab.on('pageerror', (error) => pageErrors.push(error.message));
-  await tab.evaluateOnNewDocument(recordTerminalOutput);
-  await tab.goto('file://' + file);
-  return tab;
+function openPage(file, viewport) {
+  return session.open(file, viewport, recordTerminalOutput);
 }
 
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    // Chromium's sandbox cannot start as root.
-    args: process.getuid() === 0 ? ['--no-sandbox'] : [],
-  });
+  session = await launch(engine);
   page = await openPage(pagePath, desktop);
 });
 
 after(async () => {
-  if (browser)
-    await browser.close();
+  if (session)
+    await session.close();
 });
+
+function screenshot(tab, name) {
+  return tab.screenshot({ path: path.join(path.dirname(pagePath), name + '-' + engine + '.png') });
+}
 
 // The rows of the terminal as drawn, each without its trailing blanks.
 function screenOf(tab) {
-  return tab.$$eval('.xterm-rows > div', (rows) =>
-    rows.map((row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')));
+  return tab.evaluate(() => Array.from(document.querySelectorAll('.xterm-rows > div'),
+    (row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')));
 }
 
 // Waits until the screen begins with `rows` and is blank below them;
@@ -112,10 +101,39 @@ async function withControl(key, tab = page) {
   await tab.keyboard.up('Control');
 }
 
+// The real clipboard, through a scratch text area put on the page for a
+// moment: the keys go to it, and then focus goes back to where it was.
+async function withScratchArea(text, keys, tab = page) {
+  await tab.evaluate((value) => {
+    const area = document.createElement('textarea');
+    area.id = 'scratch';
+    area.value = value;
+    window.focusedBefore = document.activeElement;
+    document.body.appendChild(area);
+    area.focus();
+  }, text);
+  for (const key of keys)
+    await withControl(key, tab);
+  return tab.evaluate(() => {
+    const area = document.getElementById('scratch');
+    area.remove();
+    window.focusedBefore.focus();
+    return area.value;
+  });
+}
+
+function copyToClipboard(text, tab = page) {
+  return withScratchArea(text, ['a', 'c'], tab);
+}
+
+function clipboardText(tab = page) {
+  return withScratchArea('', ['v'], tab);
+}
+
 test('the first prompt comes after an empty line, and the keyboard is taken', async () => {
   await expectScreen(['', prompt]);
   assert.equal(await page.title(), 'float-inspector 1.0.0');
-  assert.ok(await page.$eval('.xterm-helper-textarea', (area) => area === document.activeElement));
+  assert.ok(await page.evaluate(() => document.querySelector('.xterm-helper-textarea') === document.activeElement));
 });
 
 test('each report of the table is alone at the top of the cleared screen', async () => {
@@ -162,12 +180,9 @@ test('what is typed is echoed on the prompt line; Backspace and Ctrl-U edit it',
 
 test('a paste of 1,000 lines is read line by line, none lost', async () => {
   const numbers = Array.from({ length: 1000 }, (_, i) => String(i + 1));
+  await copyToClipboard(numbers.join('\n') + '\n');
   await page.evaluate(() => { window.terminalOutput.length = 0; });
-  await page.$eval('.xterm-helper-textarea', (area, text) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', text);
-    area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, numbers.join('\n') + '\n');
+  await withControl('v');
   // 1000: 0x447A0000
   await expectScreen(report('1000.000000', '1148846080', '447A0000').concat([prompt]));
   const output = (await page.evaluate(() => window.terminalOutput.join(''))).replace(/\r/g, '');
@@ -192,18 +207,18 @@ test('Ctrl-D hands over what is typed so far, and ends the input at an empty lin
 });
 
 test('Ctrl-C copies a selection and the program goes on; without one it ends the program', async () => {
-  const context = browser.defaultBrowserContext();
   // The report's first row, selected with the mouse.
-  const row = await page.$('.xterm-rows > div');
-  const box = await row.boundingBox();
-  const cell = box.width / (await page.$eval('.xterm-rows > div', (r) => r.textContent.length));
+  const box = await page.evaluate(() => {
+    const row = document.querySelector('.xterm-rows > div');
+    const { x, y, width, height } = row.getBoundingClientRect();
+    return { x, y, height, cell: width / row.textContent.length };
+  });
   await page.mouse.move(box.x + 1, box.y + box.height / 2);
   await page.mouse.down();
-  await page.mouse.move(box.x + cell * 16 - 1, box.y + box.height / 2, { steps: 5 });
+  await page.mouse.move(box.x + box.cell * 16 - 1, box.y + box.height / 2, { steps: 5 });
   await page.mouse.up();
   await withControl('c');
-  await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write']);
-  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'Number: 1.000000');
+  assert.equal(await clipboardText(), 'Number: 1.000000');
   await typeLine('2');
   await expectScreen(report('2.000000', '1073741824', '40000000').concat([prompt]));
   await withControl('c');
@@ -214,16 +229,16 @@ test('Ctrl-C copies a selection and the program goes on; without one it ends the
 });
 
 test('the reports reach the accessibility tree', async () => {
-  const text = () => page.$eval('.xterm-accessibility', (tree) => tree.textContent);
+  const text = () => page.evaluate(() => document.querySelector('.xterm-accessibility').textContent);
   for (let waited = 0; waited < 5000 && !/As integer: 1077936128/.test(await text()); waited += 50)
     await new Promise((resolve) => setTimeout(resolve, 50));
   assert.match(await text(), /As integer: 1077936128/);
 });
 
 test('the page fills the window and follows it; screenshot at desktop width', async () => {
-  await page.screenshot({ path: path.join(path.dirname(pagePath), 'float-inspector-page.png') });
-  const fills = () => page.$eval('.xterm-screen', (screen) => {
-    const box = screen.getBoundingClientRect();
+  await screenshot(page, 'float-inspector-page');
+  const fills = () => page.evaluate(() => {
+    const box = document.querySelector('.xterm-screen').getBoundingClientRect();
     return [window.innerWidth - box.width < 40, window.innerHeight - box.height < 40];
   });
   assert.deepEqual(await fills(), [true, true]);
@@ -233,8 +248,14 @@ test('the page fills the window and follows it; screenshot at desktop width', as
   await expectScreen(report('3.000000', '1077936128', '40400000').concat([prompt]));
 });
 
+// A phone's width, or the least that the engine's window takes.
+function phoneWidth() {
+  return Math.max(phone.width, session.narrowest);
+}
+
 test('at a phone\'s width the widest reports are not wrapped and nothing runs off', async () => {
-  const tab = await openPage(pagePath, phone);
+  const width = phoneWidth();
+  const tab = await openPage(pagePath, { ...phone, width });
   await expectScreen(['', prompt], tab);
   for (const [typed, number, integer, hex] of [
     ['16777217', '16777216.000000', '1266679808', '4B800000'],
@@ -246,10 +267,35 @@ test('at a phone\'s width the widest reports are not wrapped and nothing runs of
   }
   const widths = await tab.evaluate(() => [document.documentElement.scrollWidth,
     document.querySelector('.xterm-screen').getBoundingClientRect().right]);
-  assert.ok(widths[0] <= 390 && widths[1] <= 390, 'wider than the phone: ' + widths);
-  await tab.screenshot({ path: path.join(path.dirname(pagePath), 'float-inspector-page-phone.png') });
+  assert.ok(widths[0] <= width && widths[1] <= width, 'wider than the phone: ' + widths);
+  await screenshot(tab, 'float-inspector-page-phone');
   await tab.close();
 });
+
+// The page of today fails this: it resizes the terminal at every font size
+// on its way down to the one that fits, and each narrower size rewraps the
+// rows. Set to true once that is mended.
+const rotationMended = false;
+
+test('a phone turned and turned back: what is typed follows the prompt',
+  { todo: rotationMended ? false : 'the echo lands inside the prompt' }, async () => {
+    const width = phoneWidth();
+    const tab = await openPage(pagePath, { ...phone, width });
+    await expectScreen(['', prompt], tab);
+    for (const size of [{ width: phone.height, height: width }, { width, height: phone.height }]) {
+      await tab.setViewport({ ...phone, ...size });
+      await tab.waitForFunction((wide) => window.innerWidth === wide, {}, size.width);
+    }
+    await tab.keyboard.type('2.5');
+    const echoed = (screen) => screen.find((row) => row.includes('2.5'));
+    let screen = [];
+    for (let waited = 0; waited < 5000 && !echoed(screen); waited += 20) {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      screen = await screenOf(tab);
+    }
+    assert.equal(echoed(screen), prompt + ' 2.5', 'the screen: ' + JSON.stringify(screen));
+    await tab.close();
+  });
 
 test('a page whose program cannot load says so in plain words', async () => {
   const html = fs.readFileSync(pagePath, 'utf8');
@@ -257,15 +303,17 @@ test('a page whose program cannot load says so in plain words', async () => {
   assert.ok(html.includes(wasm + 'AGFzbQ'), 'the page holds no inlined program');
   const broken = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-page-')), 'broken.html');
   fs.writeFileSync(broken, html.replace(wasm + 'AGFzbQ', wasm + 'AAAAAA'));
+  const errors = session.errors.length;
   const tab = await openPage(broken, desktop);
-  await tab.waitForSelector('#fault:not([hidden])', { timeout: 10000 });
-  assert.match(await tab.$eval('#fault', (fault) => fault.textContent), /cannot run/);
+  await tab.waitForFunction(() => document.querySelector('#fault:not([hidden])'), { timeout: 10000 });
+  assert.match(await tab.evaluate(() => document.getElementById('fault').textContent), /cannot run/);
   await tab.close();
-  pageErrors.length = 0; // those of the broken page
+  session.errors.length = errors; // those of the broken page
   fs.rmSync(path.dirname(broken), { recursive: true });
 });
 
-test('the page asked for nothing but its own file, and raised no error', () => {
-  assert.deepEqual(refused, []);
-  assert.deepEqual(pageErrors, []);
+test('the page asked for nothing but its own file, and raised no error', async () => {
+  await session.collect();
+  assert.deepEqual(session.outside, []);
+  assert.deepEqual(session.errors, []);
 });
