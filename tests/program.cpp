@@ -521,16 +521,19 @@ std::string Session::errors()
 void Session::wait_until_reading()
 {
 	// /proc/PID/syscall shows the call the program is blocked in and its
-	// arguments; a read call is counted in syscr once it has returned.
+	// arguments; a read call is counted in syscr once it has returned. The
+	// count is taken before and after the call is looked at: a read that
+	// returned in between would have it seen blocked in the read it left.
 	const std::string reading = std::to_string(SYS_read) + " 0x0 ";
 	auto deadline =
 	    std::chrono::steady_clock::now() + std::chrono::milliseconds(silence_limit_ms);
 	while (std::chrono::steady_clock::now() < deadline) {
+		long long reads = io_count(pid_, "syscr");
 		std::ifstream file(proc_file(pid_, "syscall"));
 		std::string call;
 		std::getline(file, call);
-		long long reads = io_count(pid_, "syscr");
-		if (call.compare(0, reading.size(), reading) == 0 && reads > reads_seen_) {
+		bool blocked_in_read = call.compare(0, reading.size(), reading) == 0;
+		if (blocked_in_read && reads > reads_seen_ && io_count(pid_, "syscr") == reads) {
 			reads_seen_ = reads;
 			return;
 		}
