@@ -76,10 +76,27 @@ after(async () => {
     await browser.close();
 });
 
-// The rows of the terminal as drawn, each without its trailing blanks.
+// The rows of the terminal as drawn, each without its trailing blanks, with
+// the text of the field that the line is typed in where it lies over them.
 function screenOf(tab) {
-  return tab.$$eval('.xterm-rows > div', (rows) =>
-    rows.map((row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')));
+  return tab.evaluate(() => {
+    const rows = Array.from(document.querySelectorAll('.xterm-rows > div'),
+      (row) => row.textContent.replace(/\u00a0/g, ' '));
+    const field = document.querySelector('input');
+    const written = Array.from(document.querySelectorAll('.xterm-rows > div'))
+      .find((row) => row.textContent.trim());
+    if (field && field.value && written) {
+      const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+      const box = field.getBoundingClientRect();
+      const range = document.createRange();
+      range.selectNodeContents(written);
+      const width = range.getBoundingClientRect().width / written.textContent.length;
+      const row = Math.round((box.top - screen.top) / (screen.height / rows.length));
+      const column = Math.round((box.left - screen.left) / width);
+      rows[row] = rows[row].slice(0, column).padEnd(column) + field.value;
+    }
+    return rows.map((row) => row.replace(/ +$/, ''));
+  });
 }
 
 // Waits until the screen begins with `rows` and is blank below them;
@@ -115,7 +132,7 @@ async function withControl(key, tab = page) {
 test('the first prompt comes after an empty line, and the keyboard is taken', async () => {
   await expectScreen(['', prompt]);
   assert.equal(await page.title(), 'float-inspector 1.0.0');
-  assert.ok(await page.$eval('.xterm-helper-textarea', (area) => area === document.activeElement));
+  assert.ok(await page.evaluate(() => document.activeElement.matches('input[type=text]')));
 });
 
 test('each report of the table is alone at the top of the cleared screen', async () => {
@@ -163,7 +180,7 @@ test('what is typed is echoed on the prompt line; Backspace and Ctrl-U edit it',
 test('a paste of 1,000 lines is read line by line, none lost', async () => {
   const numbers = Array.from({ length: 1000 }, (_, i) => String(i + 1));
   await page.evaluate(() => { window.terminalOutput.length = 0; });
-  await page.$eval('.xterm-helper-textarea', (area, text) => {
+  await page.$eval('input', (area, text) => {
     const data = new DataTransfer();
     data.setData('text/plain', text);
     area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
@@ -213,11 +230,10 @@ test('Ctrl-C copies a selection and the program goes on; without one it ends the
   await expectScreen(report('3.000000', '1077936128', '40400000').concat([prompt]));
 });
 
-test('the reports reach the accessibility tree', async () => {
-  const text = () => page.$eval('.xterm-accessibility', (tree) => tree.textContent);
-  for (let waited = 0; waited < 5000 && !/As integer: 1077936128/.test(await text()); waited += 50)
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  assert.match(await text(), /As integer: 1077936128/);
+test('the status tells the latest report and the prompt, once the program waits', async () => {
+  const status = () => page.$eval('[role=status]', (element) => element.textContent);
+  await page.waitForFunction(() => /1077936128/.test(document.querySelector('[role=status]').textContent));
+  assert.equal(await status(), report('3.000000', '1077936128', '40400000').slice(0, 3).concat([prompt]).join('\n'));
 });
 
 test('the page fills the window and follows it; screenshot at desktop width', async () => {
@@ -256,7 +272,9 @@ test('a page whose program cannot load says so in plain words', async () => {
   const wasm = 'data:application/octet-stream;base64,';
   assert.ok(html.includes(wasm + 'AGFzbQ'), 'the page holds no inlined program');
   const broken = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-page-')), 'broken.html');
-  fs.writeFileSync(broken, html.replace(wasm + 'AGFzbQ', wasm + 'AAAAAA'));
+  // Without the page's policy, which would refuse the changed script itself.
+  fs.writeFileSync(broken, html.replace(wasm + 'AGFzbQ', wasm + 'AAAAAA')
+    .replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, ''));
   const tab = await openPage(broken, desktop);
   await tab.waitForSelector('#fault:not([hidden])', { timeout: 10000 });
   assert.match(await tab.$eval('#fault', (fault) => fault.textContent), /cannot run/);
