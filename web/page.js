@@ -324,7 +324,8 @@
   }
 
   document.addEventListener('keydown', function (event) {
-    if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing)
+    if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
+        event.target !== field && event.target.matches('input, textarea'))
       return;
     var key = event.key.toLowerCase();
     if (key === 'c') {
