@@ -118,6 +118,38 @@ function report(number, integer, hex) {
   return ['Number: ' + number, 'As integer: ' + integer, 'As hexadecimal = ' + hex, ''];
 }
 
+// The report of a number, worked out here: the single-precision value
+// nearest to it, and its bits.
+function reportOf(typed) {
+  const bits = new Uint32Array(new Float32Array([Number(typed)]).buffer)[0];
+  return report(Math.fround(Number(typed)).toFixed(6), String(bits | 0),
+    bits.toString(16).toUpperCase().padStart(8, '.'));
+}
+
+// Puts text on the clipboard from a scratch text area, as a person copies
+// it, then pastes it at the page's field with Ctrl-V.
+async function paste(text, tab = page) {
+  await tab.evaluate((text) => {
+    const area = document.createElement('textarea');
+    area.id = 'scratch';
+    area.value = text;
+    document.body.append(area);
+    area.focus();
+    area.select();
+  }, text);
+  await withControl('c', tab);
+  await tab.evaluate(() => {
+    document.getElementById('scratch').remove();
+    document.querySelector('input').focus();
+  });
+  await withControl('v', tab);
+}
+
+// The integers 1 to count, each on its line.
+function integers(count) {
+  return Array.from({ length: count }, (_, i) => String(i + 1));
+}
+
 async function typeLine(text) {
   await page.keyboard.type(text);
   await page.keyboard.press('Enter');
@@ -267,6 +299,85 @@ test('at a phone\'s width the widest reports are not wrapped and nothing runs of
   await tab.close();
 });
 
+test('a paste of 10,000 lines through the clipboard: every report, in order', async () => {
+  const numbers = integers(10000);
+  await page.evaluate(() => { window.terminalOutput.length = 0; });
+  await paste(numbers.join('\n') + '\n');
+  await expectScreen(reportOf('10000').concat([prompt]));
+  const output = (await page.evaluate(() => window.terminalOutput.join(''))).replace(/\r/g, '');
+  const reported = [...output.matchAll(/As integer: (-?\d+)\n/g)].map((match) => match[1]);
+  const bits = new Uint32Array(new Float32Array(numbers.map(Number)).buffer);
+  assert.deepEqual(reported, Array.from(bits, String));
+  // Each line echoed after its prompt, as it was read.
+  const echoes = [...output.matchAll(/(?:^|,\): )(\d+)\n/g)].map((match) => match[1]);
+  assert.deepEqual(echoes, numbers);
+});
+
+test('Ctrl-C in the middle of a paste of 100,000 lines ends the program, the rest unread', async () => {
+  await paste(integers(100000).join('\n') + '\n');
+  await page.waitForFunction(() => {
+    const number = /Number: (\d+)\./.exec(document.querySelector('.xterm-rows').textContent);
+    return number && Number(number[1]) >= 1000;
+  }, { timeout: 60000 });
+  await withControl('c');
+  await page.waitForFunction((endLine) =>
+    document.querySelector('.xterm-rows').textContent.includes(endLine), {}, endLine);
+  const last = (await screenOf(page))[0].replace('Number: ', '').replace(/\..*/, '');
+  assert.ok(Number(last) >= 1000 && Number(last) < 100000, 'stopped at ' + last);
+  await expectScreen(reportOf(last).concat([prompt + ' ^C', endLine]));
+  // Nothing of the paste goes to the next run.
+  await page.keyboard.press('Enter');
+  await expectScreen(reportOf(last).concat([prompt + ' ^C', endLine, '', prompt]));
+  await typeLine('1');
+  await expectScreen(reportOf('1').concat([prompt]));
+});
+
+test('the page can reach nothing: a fetch and an image added to it are refused by its policy', async () => {
+  const refusals = await page.evaluate(async () => {
+    const seen = [];
+    document.addEventListener('securitypolicyviolation', (event) => seen.push(event.effectiveDirective));
+    const fetched = await fetch('https://example.com/numbers.txt').then(() => 'fetched', () => 'refused');
+    const image = document.createElement('img');
+    const loaded = new Promise((resolve) => {
+      image.onload = () => resolve('loaded');
+      image.onerror = () => resolve('refused');
+    });
+    image.src = 'https://example.com/picture.png';
+    document.body.append(image);
+    const shown = await loaded;
+    image.remove();
+    await new Promise((resolve) => setTimeout(resolve, 100)); // the reports come as a task
+    return [fetched, shown, seen.sort()];
+  });
+  assert.deepEqual(refusals, ['refused', 'refused', ['connect-src', 'img-src']]);
+  // Refused before any request was made, which the test would have seen.
+  assert.deepEqual(refused, []);
+});
+
+test('a phone turned sideways and back: the screen rewrapped once, the field after the prompt', async () => {
+  const tab = await openPage(pagePath, phone);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('2.5');
+  await tab.keyboard.press('Enter');
+  for (const viewport of [{ ...phone, width: 844, height: 390 }, phone]) {
+    await tab.setViewport(viewport);
+    await expectScreen(reportOf('2.5').concat([prompt]), tab);
+  }
+  await tab.keyboard.type('7');
+  await expectScreen(reportOf('2.5').concat([prompt + ' 7']), tab);
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('7').concat([prompt]), tab);
+  // Safari on iOS zooms the page into a field whose font is under 16px.
+  assert.ok(await tab.$eval('input', (field) => parseFloat(getComputedStyle(field).fontSize) >= 16));
+  await tab.close();
+});
+
+test('on a desktop the touch screen\'s controls are hidden', async () => {
+  assert.deepEqual(await page.$$eval('button', (buttons) =>
+    buttons.map((button) => [button.textContent, button.getClientRects().length])),
+  [['End input', 0], ['Stop', 0]]);
+});
+
 test('a page whose program cannot load says so in plain words', async () => {
   const html = fs.readFileSync(pagePath, 'utf8');
   const wasm = 'data:application/octet-stream;base64,';
@@ -284,6 +395,164 @@ test('a page whose program cannot load says so in plain words', async () => {
 });
 
 test('the page asked for nothing but its own file, and raised no error', () => {
+  assert.deepEqual(refused, []);
+  assert.deepEqual(pageErrors, []);
+});
+
+// ---------------------------------------------------------------------------
+// Chromium only: trusted input in the shapes of on-screen keyboards, through
+// the DevTools protocol; the accessibility tree; touch emulation.
+const chromiumOnly = true;
+const android = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
+  '(KHTML, like Gecko) Chrome/130.0.0.0 Mobile Safari/537.36';
+
+async function openPhone() {
+  const tab = await openPage(pagePath, phone);
+  await tab.setUserAgent(android);
+  await expectScreen(['', prompt], tab);
+  return [tab, await tab.createCDPSession()];
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const keyCodes = { '-': 189, '.': 190 };
+function keyCode(character) {
+  return keyCodes[character] || character.charCodeAt(0);
+}
+
+// Gboard's shape: a keydown with keyCode 229, the text, a keyup. With no
+// wait, the events are sent at once, none waiting for the one before.
+function gboard(wait) {
+  return async (cdp, text) => {
+    const sent = [];
+    for (const character of text) {
+      sent.push(cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified' }),
+        cdp.send('Input.insertText', { text: character }),
+        cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' }));
+      if (wait) {
+        await Promise.all(sent);
+        await pause(wait);
+      }
+    }
+    await Promise.all(sent);
+  };
+}
+
+const keyboards = [
+  ['text with no key event, whole', '-2.5', (cdp, text) => cdp.send('Input.insertText', { text })],
+  ['text with no key event, a character at a time', '0.1', async (cdp, text) => {
+    for (const character of text)
+      await cdp.send('Input.insertText', { text: character });
+  }],
+  ['Gboard\'s shape, as fast as events go', '13.625', gboard(0)],
+  ['Gboard\'s shape, 100 ms a key', '6.25', gboard(100)],
+  ['Gboard\'s Backspace: 12, a deletion, 9', '19', async (cdp) => {
+    await gboard(0)(cdp, '12');
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified', commands: ['deleteBackward'] });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+    await gboard(0)(cdp, '9');
+  }],
+  ['a composition, then its commit', '2.75', async (cdp, text) => {
+    for (let length = 1; length <= text.length; length++)
+      await cdp.send('Input.imeSetComposition', { text: text.slice(0, length), selectionStart: length, selectionEnd: length });
+    await cdp.send('Input.insertText', { text });
+  }],
+  ['iOS\'s shape: a keydown with the real key, then the text', '-7.5', async (cdp, text) => {
+    for (const character of text) {
+      const key = { key: character, windowsVirtualKeyCode: keyCode(character) };
+      await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key });
+      await cdp.send('Input.insertText', { text: character });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    }
+  }],
+  ['autocorrect replacing the word 3.4 by 3.5', '3.5', async (cdp) => {
+    await cdp.send('Input.insertText', { text: '3.4' });
+    await cdp.send('Input.imeSetComposition', { text: '3.5', selectionStart: 3, selectionEnd: 3, replacementStart: 0, replacementEnd: 3 });
+    await cdp.send('Input.insertText', { text: '3.5' });
+  }],
+];
+
+for (const [shape, number, type] of keyboards) {
+  test('on-screen keyboards: ' + shape + ' reports ' + number, { skip: !chromiumOnly }, async () => {
+    const [tab, cdp] = await openPhone();
+    await type(cdp, number);
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf(number).concat([prompt]), tab);
+    await tab.close();
+  });
+}
+
+test('the accessibility tree: the field is named by the prompt, the status holds the report', { skip: !chromiumOnly }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const tree = () => tab.accessibility.snapshot({ interestingOnly: false });
+  const find = (node, match) => match(node) ? node :
+    (node.children || []).map((child) => find(child, match)).find(Boolean);
+  const textOf = (node) => node.role === 'StaticText' ? node.name :
+    (node.children || []).map(textOf).join('');
+  const focused = find(await tree(), (node) => node.focused);
+  assert.deepEqual([focused.role, focused.name], ['textbox', prompt]);
+  await tab.keyboard.type('0.1');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('0.1').concat([prompt]), tab);
+  const status = find(await tree(), (node) => node.role === 'status');
+  assert.equal(textOf(status).replace(/\s+/g, ' '), reportOf('0.1').slice(0, 3).concat([prompt]).join(' '));
+  await tab.close();
+});
+
+test('on a touch screen a report\'s hexadecimal digits can be selected as on any page', { skip: !chromiumOnly }, async () => {
+  const [tab] = await openPhone();
+  await tab.keyboard.type('1');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('1').concat([prompt]), tab);
+  // What a long press does: the browser selects the word under the finger,
+  // where the page lets it.
+  const selected = await tab.evaluate(() => {
+    const row = document.querySelectorAll('.xterm-rows > div')[2];
+    const range = document.createRange();
+    range.selectNodeContents(row);
+    const box = range.getBoundingClientRect();
+    const x = box.left + box.width / row.textContent.length * 20.5, y = box.top + box.height / 2;
+    const under = document.caretRangeFromPoint(x, y);
+    const selection = getSelection();
+    selection.collapse(under.startContainer, under.startOffset);
+    selection.modify('move', 'backward', 'word');
+    selection.modify('extend', 'forward', 'word');
+    return String(selection);
+  });
+  assert.equal(selected, '3F800000');
+  await tab.close();
+});
+
+test('on a touch screen End input and Stop do what Ctrl-D and Ctrl-C do', { skip: !chromiumOnly }, async () => {
+  const [tab] = await openPhone();
+  const press = async (label) => {
+    const buttons = await tab.$$('button');
+    for (const button of buttons)
+      if (await button.evaluate((element) => element.textContent) === label) {
+        const box = await button.boundingBox();
+        await tab.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        return;
+      }
+    assert.fail('no button ' + label);
+  };
+  await tab.keyboard.type('12');
+  await press('End input');
+  await tab.keyboard.type('3');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('123').concat([prompt]), tab);
+  await tab.keyboard.type('4');
+  await press('Stop');
+  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine]), tab);
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt]), tab);
+  await press('End input');
+  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt, endLine]), tab);
+  // The field keeps the focus, and the on-screen keyboard stays open.
+  assert.ok(await tab.evaluate(() => document.activeElement.matches('input[type=text]')));
+  await tab.close();
+});
+
+test('the cases above asked for nothing outside the page, and raised no error', { skip: !chromiumOnly }, () => {
   assert.deepEqual(refused, []);
   assert.deepEqual(pageErrors, []);
 });
