@@ -496,6 +496,11 @@ test('the accessibility tree: the field is named by the prompt, the status holds
   await expectScreen(reportOf('0.1').concat([prompt]), tab);
   const status = find(await tree(), (node) => node.role === 'status');
   assert.equal(textOf(status).replace(/\s+/g, ' '), reportOf('0.1').slice(0, 3).concat([prompt]).join(' '));
+  // Once the program has ended, the line that says so names the field.
+  await withControl('d', tab);
+  await expectScreen(reportOf('0.1').concat([prompt, endLine]), tab);
+  const ended = find(await tree(), (node) => node.focused);
+  assert.deepEqual([ended.role, ended.name], ['textbox', endLine]);
   await tab.close();
 });
 
