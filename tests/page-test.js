@@ -313,6 +313,14 @@ test('a paste of 10,000 lines through the clipboard: every report, in order', as
   assert.deepEqual(echoes, numbers);
 });
 
+test('of a paste, the text after the last line end stays in the field, to be edited', async () => {
+  await paste('1.5\n2.5\n3.');
+  await expectScreen(reportOf('2.5').concat([prompt + ' 3.']));
+  await page.keyboard.press('Backspace');
+  await typeLine('25');
+  await expectScreen(reportOf('325').concat([prompt]));
+});
+
 test('Ctrl-C in the middle of a paste of 100,000 lines ends the program, the rest unread', async () => {
   await paste(integers(100000).join('\n') + '\n');
   await page.waitForFunction(() => {

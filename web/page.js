@@ -290,10 +290,9 @@
     var after = value.slice(to);
     text = (value.slice(0, from) + text).replace(/\r\n?/g, '\n')
       .replace(/[\x00-\x08\x0b-\x1f\x7f]/g, '');
-    var last = text.lastIndexOf('\n') + 1;
+    var last = text.lastIndexOf('\n') + 1, caret = text.length - last;
     field.value = text.slice(last) + after;
-    field.setSelectionRange(last === text.length ? 0 : text.length - last,
-      text.length - last);
+    field.setSelectionRange(caret, caret);
     hand(text.slice(0, last));
   });
 
