@@ -251,6 +251,8 @@
       return;
     program = null;
     show(endLine + '\r\n');
+    cancelAnimationFrame(frame); // shown at once
+    flush();
     announce(endLine);
   }
 
