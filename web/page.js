@@ -89,8 +89,9 @@
   term.onRender(place);
   term.onScroll(place);
 
-  // On a touch screen the terminal's rows take no touch selection: the same
-  // text lies over them, invisible but for a selection, for the browser's own.
+  // On a touch screen the terminal's rows take no touch selection, so the
+  // same text lies over them, unseen until the browser's own selection
+  // shows it.
   function showCopyLayer(box, height) {
     var buffer = term.buffer.active, rows = [];
     for (var i = 0; i < term.rows; i++) {
