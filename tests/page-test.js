@@ -427,19 +427,23 @@ function keyCode(character) {
   return keyCodes[character] || character.charCodeAt(0);
 }
 
-// Gboard's shape: a keydown with keyCode 229, the text, a keyup. With no
-// wait, the events are sent at once, none waiting for the one before.
+// Gboard's shape: a keydown with keyCode 229, the text, a keyup, for each
+// character. With no wait, the events are sent at once, none waiting for the
+// one before; else each comes that long after the one before.
 function gboard(wait) {
   return async (cdp, text) => {
     const sent = [];
-    for (const character of text) {
-      sent.push(cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified' }),
-        cdp.send('Input.insertText', { text: character }),
-        cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' }));
+    const send = async (method, parameters) => {
+      sent.push(cdp.send(method, parameters));
       if (wait) {
         await Promise.all(sent);
         await pause(wait);
       }
+    };
+    for (const character of text) {
+      await send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+      await send('Input.insertText', { text: character });
+      await send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' });
     }
     await Promise.all(sent);
   };
@@ -452,7 +456,7 @@ const keyboards = [
       await cdp.send('Input.insertText', { text: character });
   }],
   ['Gboard\'s shape, as fast as events go', '13.625', gboard(0)],
-  ['Gboard\'s shape, 100 ms a key', '6.25', gboard(100)],
+  ['Gboard\'s shape, 100 ms between its events', '6.25', gboard(100)],
   ['Gboard\'s Backspace: 12, a deletion, 9', '19', async (cdp) => {
     await gboard(0)(cdp, '12');
     await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified', commands: ['deleteBackward'] });
