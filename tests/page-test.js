@@ -262,6 +262,30 @@ test('Ctrl-C copies a selection and the program goes on; without one it ends the
   await expectScreen(report('3.000000', '1077936128', '40400000').concat([prompt]));
 });
 
+test('Ctrl-C with the field\'s text selected copies it, and the program goes on', async () => {
+  await page.keyboard.type('12.5');
+  await withControl('a');
+  await withControl('c');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '12.5');
+  await page.keyboard.press('End');
+  await typeLine('25');
+  await expectScreen(reportOf('12.525').concat([prompt]));
+  await typeLine('3');
+  await expectScreen(reportOf('3').concat([prompt]));
+});
+
+test('a click on the terminal gives the keyboard back to the line', async () => {
+  await page.evaluate(() => document.activeElement.blur());
+  const box = await page.$eval('.xterm-screen', (screen) => {
+    const { x, y, width, height } = screen.getBoundingClientRect();
+    return { x, y, width, height };
+  });
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height * 0.75);
+  await page.keyboard.type('3');
+  await expectScreen(reportOf('3').concat([prompt + ' 3']));
+  await page.keyboard.press('Backspace');
+});
+
 test('the status tells the latest report and the prompt, once the program waits', async () => {
   const status = () => page.$eval('[role=status]', (element) => element.textContent);
   await page.waitForFunction(() => /1077936128/.test(document.querySelector('[role=status]').textContent));
