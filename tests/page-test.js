@@ -65,10 +65,27 @@ function screenshot(tab, name) {
   return tab.screenshot({ path: path.join(path.dirname(pagePath), name + '-' + engine + '.png') });
 }
 
-// The rows of the terminal as drawn, each without its trailing blanks.
+// The rows of the terminal as drawn, each without its trailing blanks, with
+// the text of the field that the line is typed in where it lies over them.
 function screenOf(tab) {
-  return tab.evaluate(() => Array.from(document.querySelectorAll('.xterm-rows > div'),
-    (row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')));
+  return tab.evaluate(() => {
+    const rows = Array.from(document.querySelectorAll('.xterm-rows > div'),
+      (row) => row.textContent.replace(/\u00a0/g, ' '));
+    const field = document.querySelector('input');
+    const written = Array.from(document.querySelectorAll('.xterm-rows > div'))
+      .find((row) => row.textContent.trim());
+    if (field && field.value && written) {
+      const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+      const box = field.getBoundingClientRect();
+      const range = document.createRange();
+      range.selectNodeContents(written);
+      const width = range.getBoundingClientRect().width / written.textContent.length;
+      const row = Math.round((box.top - screen.top) / (screen.height / rows.length));
+      const column = Math.round((box.left - screen.left) / width);
+      rows[row] = rows[row].slice(0, column).padEnd(column) + field.value;
+    }
+    return rows.map((row) => row.replace(/ +$/, ''));
+  });
 }
 
 // Waits until the screen begins with `rows` and is blank below them;
@@ -88,6 +105,26 @@ async function expectScreen(rows, tab = page) {
 
 function report(number, integer, hex) {
   return ['Number: ' + number, 'As integer: ' + integer, 'As hexadecimal = ' + hex, ''];
+}
+
+// The report of a number, worked out here: the single-precision value
+// nearest to it, and its bits.
+function reportOf(typed) {
+  const bits = new Uint32Array(new Float32Array([Number(typed)]).buffer)[0];
+  return report(Math.fround(Number(typed)).toFixed(6), String(bits | 0),
+    bits.toString(16).toUpperCase().padStart(8, '.'));
+}
+
+// Puts text on the clipboard, as a person copies it, then pastes it at the
+// page with Ctrl-V.
+async function paste(text, tab = page) {
+  await copyToClipboard(text, tab);
+  await withControl('v', tab);
+}
+
+// The integers 1 to count, each on its line.
+function integers(count) {
+  return Array.from({ length: count }, (_, i) => String(i + 1));
 }
 
 async function typeLine(text) {
@@ -133,7 +170,7 @@ function clipboardText(tab = page) {
 test('the first prompt comes after an empty line, and the keyboard is taken', async () => {
   await expectScreen(['', prompt]);
   assert.equal(await page.title(), 'float-inspector 1.0.0');
-  assert.ok(await page.evaluate(() => document.querySelector('.xterm-helper-textarea') === document.activeElement));
+  assert.ok(await page.evaluate(() => document.activeElement.matches('input[type=text]')));
 });
 
 test('each report of the table is alone at the top of the cleared screen', async () => {
@@ -180,9 +217,8 @@ test('what is typed is echoed on the prompt line; Backspace and Ctrl-U edit it',
 
 test('a paste of 1,000 lines is read line by line, none lost', async () => {
   const numbers = Array.from({ length: 1000 }, (_, i) => String(i + 1));
-  await copyToClipboard(numbers.join('\n') + '\n');
   await page.evaluate(() => { window.terminalOutput.length = 0; });
-  await withControl('v');
+  await paste(numbers.join('\n') + '\n');
   // 1000: 0x447A0000
   await expectScreen(report('1000.000000', '1148846080', '447A0000').concat([prompt]));
   const output = (await page.evaluate(() => window.terminalOutput.join(''))).replace(/\r/g, '');
@@ -228,11 +264,34 @@ test('Ctrl-C copies a selection and the program goes on; without one it ends the
   await expectScreen(report('3.000000', '1077936128', '40400000').concat([prompt]));
 });
 
-test('the reports reach the accessibility tree', async () => {
-  const text = () => page.evaluate(() => document.querySelector('.xterm-accessibility').textContent);
-  for (let waited = 0; waited < 5000 && !/As integer: 1077936128/.test(await text()); waited += 50)
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  assert.match(await text(), /As integer: 1077936128/);
+test('Ctrl-C with the field\'s text selected copies it, and the program goes on', async () => {
+  await page.keyboard.type('12.5');
+  await withControl('a');
+  await withControl('c');
+  assert.equal(await clipboardText(), '12.5');
+  await page.keyboard.press('End');
+  await typeLine('25');
+  await expectScreen(reportOf('12.525').concat([prompt]));
+  await typeLine('3');
+  await expectScreen(reportOf('3').concat([prompt]));
+});
+
+test('a click on the terminal gives the keyboard back to the line', async () => {
+  await page.evaluate(() => document.activeElement.blur());
+  const box = await page.evaluate(() => {
+    const { x, y, width, height } = document.querySelector('.xterm-screen').getBoundingClientRect();
+    return { x, y, width, height };
+  });
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height * 0.75);
+  await page.keyboard.type('3');
+  await expectScreen(reportOf('3').concat([prompt + ' 3']));
+  await page.keyboard.press('Backspace');
+});
+
+test('the status tells the latest report and the prompt, once the program waits', async () => {
+  const status = () => page.evaluate(() => document.querySelector('[role=status]').textContent);
+  await page.waitForFunction(() => /1077936128/.test(document.querySelector('[role=status]').textContent));
+  assert.equal(await status(), report('3.000000', '1077936128', '40400000').slice(0, 3).concat([prompt]).join('\n'));
 });
 
 test('the page fills the window and follows it; screenshot at desktop width', async () => {
@@ -272,37 +331,105 @@ test('at a phone\'s width the widest reports are not wrapped and nothing runs of
   await tab.close();
 });
 
-// The page of today fails this: it resizes the terminal at every font size
-// on its way down to the one that fits, and each narrower size rewraps the
-// rows. Set to true once that is mended.
-const rotationMended = false;
+test('a paste of 10,000 lines through the clipboard: every report, in order', async () => {
+  const numbers = integers(10000);
+  await page.evaluate(() => { window.terminalOutput.length = 0; });
+  await paste(numbers.join('\n') + '\n');
+  await expectScreen(reportOf('10000').concat([prompt]));
+  const output = (await page.evaluate(() => window.terminalOutput.join(''))).replace(/\r/g, '');
+  const reported = [...output.matchAll(/As integer: (-?\d+)\n/g)].map((match) => match[1]);
+  const bits = new Uint32Array(new Float32Array(numbers.map(Number)).buffer);
+  assert.deepEqual(reported, Array.from(bits, String));
+  // Each line echoed after its prompt, as it was read.
+  const echoes = [...output.matchAll(/(?:^|,\): )(\d+)\n/g)].map((match) => match[1]);
+  assert.deepEqual(echoes, numbers);
+});
 
-test('a phone turned and turned back: what is typed follows the prompt',
-  { todo: rotationMended ? false : 'the echo lands inside the prompt' }, async () => {
-    const width = phoneWidth();
-    const tab = await openPage(pagePath, { ...phone, width });
-    await expectScreen(['', prompt], tab);
-    for (const size of [{ width: phone.height, height: width }, { width, height: phone.height }]) {
-      await tab.setViewport({ ...phone, ...size });
-      await tab.waitForFunction((wide) => window.innerWidth === wide, {}, size.width);
-    }
-    await tab.keyboard.type('2.5');
-    const echoed = (screen) => screen.find((row) => row.includes('2.5'));
-    let screen = [];
-    for (let waited = 0; waited < 5000 && !echoed(screen); waited += 20) {
-      await new Promise((resolve) => setTimeout(resolve, 20));
-      screen = await screenOf(tab);
-    }
-    assert.equal(echoed(screen), prompt + ' 2.5', 'the screen: ' + JSON.stringify(screen));
-    await tab.close();
+test('of a paste, the text after the last line end stays in the field, to be edited', async () => {
+  await paste('1.5\n2.5\n3.');
+  await expectScreen(reportOf('2.5').concat([prompt + ' 3.']));
+  await page.keyboard.press('Backspace');
+  await typeLine('25');
+  await expectScreen(reportOf('325').concat([prompt]));
+});
+
+test('Ctrl-C in the middle of a paste of 100,000 lines ends the program, the rest unread', async () => {
+  await paste(integers(100000).join('\n') + '\n');
+  await page.waitForFunction(() => {
+    const number = /Number: (\d+)\./.exec(document.querySelector('.xterm-rows').textContent);
+    return number && Number(number[1]) >= 1000;
+  }, { timeout: 60000 });
+  await withControl('c');
+  await page.waitForFunction((endLine) =>
+    document.querySelector('.xterm-rows').textContent.includes(endLine), {}, endLine);
+  const last = (await screenOf(page))[0].replace('Number: ', '').replace(/\..*/, '');
+  assert.ok(Number(last) >= 1000 && Number(last) < 100000, 'stopped at ' + last);
+  await expectScreen(reportOf(last).concat([prompt + ' ^C', endLine]));
+  // Nothing of the paste goes to the next run.
+  await page.keyboard.press('Enter');
+  await expectScreen(reportOf(last).concat([prompt + ' ^C', endLine, '', prompt]));
+  await typeLine('1');
+  await expectScreen(reportOf('1').concat([prompt]));
+});
+
+test('the page can reach nothing: a fetch and an image added to it are refused by its policy', async () => {
+  const refusals = await page.evaluate(async () => {
+    const seen = [];
+    document.addEventListener('securitypolicyviolation', (event) => seen.push(event.effectiveDirective));
+    const fetched = await fetch('https://example.com/numbers.txt').then(() => 'fetched', () => 'refused');
+    const image = document.createElement('img');
+    const loaded = new Promise((resolve) => {
+      image.onload = () => resolve('loaded');
+      image.onerror = () => resolve('refused');
+    });
+    image.src = 'https://example.com/picture.png';
+    document.body.append(image);
+    const shown = await loaded;
+    image.remove();
+    await new Promise((resolve) => setTimeout(resolve, 100)); // the reports come as a task
+    return [fetched, shown, seen.sort()];
   });
+  // Refused before any request was made: the last test sees none.
+  assert.deepEqual(refusals, ['refused', 'refused', ['connect-src', 'img-src']]);
+  // Firefox also reports each refusal as an error of the page; those are
+  // this test's own.
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  session.errors = session.errors.filter((error) => !error.includes('https://example.com/'));
+});
+
+test('a phone turned sideways and back: the screen rewrapped once, the field after the prompt', async () => {
+  const upright = { ...phone, width: phoneWidth() };
+  const tab = await openPage(pagePath, upright);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('2.5');
+  await tab.keyboard.press('Enter');
+  for (const viewport of [{ ...upright, width: phone.height, height: upright.width }, upright]) {
+    await tab.setViewport(viewport);
+    await expectScreen(reportOf('2.5').concat([prompt]), tab);
+  }
+  await tab.keyboard.type('7');
+  await expectScreen(reportOf('2.5').concat([prompt + ' 7']), tab);
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('7').concat([prompt]), tab);
+  // Safari on iOS zooms the page into a field whose font is under 16px.
+  assert.ok(await tab.evaluate(() => parseFloat(getComputedStyle(document.querySelector('input')).fontSize) >= 16));
+  await tab.close();
+});
+
+test('on a desktop the touch screen\'s controls are hidden', async () => {
+  assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('button'),
+    (button) => [button.textContent, button.getClientRects().length])),
+  [['End input', 0], ['Stop', 0]]);
+});
 
 test('a page whose program cannot load says so in plain words', async () => {
   const html = fs.readFileSync(pagePath, 'utf8');
   const wasm = 'data:application/octet-stream;base64,';
   assert.ok(html.includes(wasm + 'AGFzbQ'), 'the page holds no inlined program');
   const broken = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-page-')), 'broken.html');
-  fs.writeFileSync(broken, html.replace(wasm + 'AGFzbQ', wasm + 'AAAAAA'));
+  // Without the page's policy, which would refuse the changed script itself.
+  fs.writeFileSync(broken, html.replace(wasm + 'AGFzbQ', wasm + 'AAAAAA')
+    .replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, ''));
   const errors = session.errors.length;
   const tab = await openPage(broken, desktop);
   await tab.waitForFunction(() => document.querySelector('#fault:not([hidden])'), { timeout: 10000 });
@@ -312,6 +439,171 @@ test('a page whose program cannot load says so in plain words', async () => {
   fs.rmSync(path.dirname(broken), { recursive: true });
 });
 
+
+// ---------------------------------------------------------------------------
+// Chromium only: trusted input in the shapes of on-screen keyboards, through
+// the DevTools protocol; the accessibility tree; touch emulation.
+const chromiumOnly = engine === 'chromium';
+const android = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
+  '(KHTML, like Gecko) Chrome/130.0.0.0 Mobile Safari/537.36';
+
+async function openPhone() {
+  const tab = await openPage(pagePath, phone);
+  await tab.setUserAgent(android);
+  await expectScreen(['', prompt], tab);
+  return [tab, await tab.createCDPSession()];
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const keyCodes = { '-': 189, '.': 190 };
+function keyCode(character) {
+  return keyCodes[character] || character.charCodeAt(0);
+}
+
+// Gboard's shape: a keydown with keyCode 229, the text, a keyup, for each
+// character. With no wait, the events are sent at once, none waiting for the
+// one before; else each comes that long after the one before.
+function gboard(wait) {
+  return async (cdp, text) => {
+    const sent = [];
+    const send = async (method, parameters) => {
+      sent.push(cdp.send(method, parameters));
+      if (wait) {
+        await Promise.all(sent);
+        await pause(wait);
+      }
+    };
+    for (const character of text) {
+      await send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+      await send('Input.insertText', { text: character });
+      await send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+    }
+    await Promise.all(sent);
+  };
+}
+
+const keyboards = [
+  ['text with no key event, whole', '-2.5', (cdp, text) => cdp.send('Input.insertText', { text })],
+  ['text with no key event, a character at a time', '0.1', async (cdp, text) => {
+    for (const character of text)
+      await cdp.send('Input.insertText', { text: character });
+  }],
+  ['Gboard\'s shape, as fast as events go', '13.625', gboard(0)],
+  ['Gboard\'s shape, 100 ms between its events', '6.25', gboard(100)],
+  ['Gboard\'s Backspace: 12, a deletion, 9', '19', async (cdp) => {
+    await gboard(0)(cdp, '12');
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified', commands: ['deleteBackward'] });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+    await gboard(0)(cdp, '9');
+  }],
+  ['a composition, then its commit', '2.75', async (cdp, text) => {
+    for (let length = 1; length <= text.length; length++)
+      await cdp.send('Input.imeSetComposition', { text: text.slice(0, length), selectionStart: length, selectionEnd: length });
+    await cdp.send('Input.insertText', { text });
+  }],
+  ['iOS\'s shape: a keydown with the real key, then the text', '-7.5', async (cdp, text) => {
+    for (const character of text) {
+      const key = { key: character, windowsVirtualKeyCode: keyCode(character) };
+      await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key });
+      await cdp.send('Input.insertText', { text: character });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    }
+  }],
+  ['autocorrect replacing the word 3.4 by 3.5', '3.5', async (cdp) => {
+    await cdp.send('Input.insertText', { text: '3.4' });
+    await cdp.send('Input.imeSetComposition', { text: '3.5', selectionStart: 3, selectionEnd: 3, replacementStart: 0, replacementEnd: 3 });
+    await cdp.send('Input.insertText', { text: '3.5' });
+  }],
+];
+
+for (const [shape, number, type] of keyboards) {
+  test('on-screen keyboards: ' + shape + ' reports ' + number, { skip: !chromiumOnly }, async () => {
+    const [tab, cdp] = await openPhone();
+    await type(cdp, number);
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf(number).concat([prompt]), tab);
+    await tab.close();
+  });
+}
+
+test('the accessibility tree: the field is named by the prompt, the status holds the report', { skip: !chromiumOnly }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const tree = () => tab.accessibility.snapshot({ interestingOnly: false });
+  const find = (node, match) => match(node) ? node :
+    (node.children || []).map((child) => find(child, match)).find(Boolean);
+  const textOf = (node) => node.role === 'StaticText' ? node.name :
+    (node.children || []).map(textOf).join('');
+  const focused = find(await tree(), (node) => node.focused);
+  assert.deepEqual([focused.role, focused.name], ['textbox', prompt]);
+  await tab.keyboard.type('0.1');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('0.1').concat([prompt]), tab);
+  const status = find(await tree(), (node) => node.role === 'status');
+  assert.equal(textOf(status).replace(/\s+/g, ' '), reportOf('0.1').slice(0, 3).concat([prompt]).join(' '));
+  // Once the program has ended, the line that says so names the field.
+  await withControl('d', tab);
+  await expectScreen(reportOf('0.1').concat([prompt, endLine]), tab);
+  const ended = find(await tree(), (node) => node.focused);
+  assert.deepEqual([ended.role, ended.name], ['textbox', endLine]);
+  await tab.close();
+});
+
+test('on a touch screen a report\'s hexadecimal digits can be selected as on any page', { skip: !chromiumOnly }, async () => {
+  const [tab] = await openPhone();
+  await tab.keyboard.type('1');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('1').concat([prompt]), tab);
+  // What a long press does: the browser selects the word under the finger,
+  // where the page lets it.
+  const selected = await tab.evaluate(() => {
+    const row = document.querySelectorAll('.xterm-rows > div')[2];
+    const range = document.createRange();
+    range.selectNodeContents(row);
+    const box = range.getBoundingClientRect();
+    const x = box.left + box.width / row.textContent.length * 20.5, y = box.top + box.height / 2;
+    const under = document.caretRangeFromPoint(x, y);
+    const selection = getSelection();
+    selection.collapse(under.startContainer, under.startOffset);
+    selection.modify('move', 'backward', 'word');
+    selection.modify('extend', 'forward', 'word');
+    return String(selection);
+  });
+  assert.equal(selected, '3F800000');
+  await tab.close();
+});
+
+test('on a touch screen End input and Stop do what Ctrl-D and Ctrl-C do', { skip: !chromiumOnly }, async () => {
+  const [tab] = await openPhone();
+  const press = async (label) => {
+    const buttons = await tab.$$('button');
+    for (const button of buttons)
+      if (await button.evaluate((element) => element.textContent) === label) {
+        const box = await button.boundingBox();
+        await tab.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        return;
+      }
+    assert.fail('no button ' + label);
+  };
+  await tab.keyboard.type('12');
+  await press('End input');
+  await tab.keyboard.type('3');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('123').concat([prompt]), tab);
+  await tab.keyboard.type('4');
+  await press('Stop');
+  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine]), tab);
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt]), tab);
+  await press('End input');
+  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt, endLine]), tab);
+  // The field keeps the focus, and the on-screen keyboard stays open.
+  assert.ok(await tab.evaluate(() => document.activeElement.matches('input[type=text]')));
+  await tab.close();
+});
+
+// ---------------------------------------------------------------------------
+// Every engine, after all the cases above.
 test('the page asked for nothing but its own file, and raised no error', async () => {
   await session.collect();
   assert.deepEqual(session.outside, []);

@@ -5,6 +5,7 @@
 // usage: node assemble.js VERSION PAGE TEMPLATE PAGE-CSS PAGE-JS XTERM-CSS
 //        XTERM-JS FIT-JS PROGRAM-JS LICENCE...
 'use strict';
+const crypto = require('crypto');
 const fs = require('fs');
 
 const [version, output, template, pageCss, pageJs, xtermCss, xtermJs, fitJs, programJs,
@@ -32,8 +33,15 @@ if (pieces.LICENCES.toLowerCase().includes('</script'))
 
 // One pass over the template, so that no inserted text is looked into.
 const template_text = read(template);
+const fill = (text) => text.replace(/@([A-Z]+)@/g,
+  (marker, name) => (name in pieces ? pieces[name] : marker));
+
+// The page's policy lets no script run but its own, named by their hashes.
+pieces.SCRIPTS = [...template_text.matchAll(/<script>([^]*?)<\/script>/g)].map((script) =>
+  "'sha256-" + crypto.createHash('sha256').update(fill(script[1])).digest('base64') + "'")
+  .join(' ');
+
 for (const name of Object.keys(pieces))
   if (!template_text.includes('@' + name + '@'))
     throw new Error(template + ' has no @' + name + '@');
-fs.writeFileSync(output, template_text.replace(/@([A-Z]+)@/g,
-  (marker, name) => (name in pieces ? pieces[name] : marker)));
+fs.writeFileSync(output, fill(template_text));

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The page's console. xterm.js shows the terminal; this script is its
-// driver in cooked mode, between the keyboard and the program: it echoes
-// what is typed, edits the line (Backspace, Ctrl-U), hands it over at Enter,
-// takes Ctrl-D for the end of input and Ctrl-C for the interrupt, and starts
-// the program again once it has ended.
+// The page's console. xterm.js shows the terminal's output; the line being
+// typed is edited in the page's own text field, which sits at the
+// terminal's cursor, so that the browser's editing serves every keyboard,
+// input method and screen reader. This script is the driver in cooked mode,
+// between the field and the program: it hands over a line at Enter, a paste
+// line by line, echoing each as the program reads it, takes Ctrl-D for the
+// end of input and Ctrl-C for the interrupt, and starts the program again
+// once it has ended.
 (function () {
   'use strict';
 
@@ -24,44 +27,113 @@
     return;
   }
 
+  var form = document.getElementById('entry');
+  var field = document.getElementById('line');
+  var status = document.getElementById('status');
+  var copyLayer = document.getElementById('copy');
+  var coarse = window.matchMedia('(pointer: coarse)');
+
   var term = new Terminal({
     convertEol: true, // the driver's output processing: a line end starts the next line
-    screenReaderMode: true,
+    disableStdin: true,
+    cursorInactiveStyle: 'none', // the field shows its own caret
     fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
     scrollback: 1000,
   });
   var fit = new FitAddon.FitAddon();
   term.loadAddon(fit);
   term.open(document.getElementById('terminal'));
+  var screen = document.querySelector('#terminal .xterm-screen');
+  var endLine = '[float-inspector has ended: press Enter to start it again]';
 
   // The terminal fills the window. Where that is narrow, as on a phone, the
   // font shrinks until the widest report (55 columns) and the cursor fit.
+  // The size is found first and the terminal resized once: each resize
+  // rewraps the rows.
   var widest = 56;
   function fitWindow() {
-    for (var size = 16; ; size--) {
+    var size = 16, dimensions;
+    for (;;) {
       term.options.fontSize = size;
-      fit.fit();
-      if (term.cols >= widest || size <= 6)
+      dimensions = fit.proposeDimensions();
+      if (!dimensions || dimensions.cols >= widest || size <= 6)
         break;
+      size--;
     }
+    if (dimensions && (dimensions.cols !== term.cols || dimensions.rows !== term.rows))
+      term.resize(dimensions.cols, dimensions.rows);
+    place();
   }
-  fitWindow();
   window.addEventListener('resize', fitWindow);
+  if (window.visualViewport)
+    window.visualViewport.addEventListener('resize', fitWindow);
+
+  // The field runs from the cursor to the end of its row, in the terminal's
+  // font. Its font is never below 16px, at which Safari on iOS would zoom
+  // the page into it; it is scaled down to the terminal's instead.
+  function place() {
+    var buffer = term.buffer.active, box = screen.getBoundingClientRect();
+    var width = box.width / term.cols, height = box.height / term.rows;
+    var row = buffer.baseY + buffer.cursorY - buffer.viewportY, column = buffer.cursorX;
+    var size = Math.max(16, term.options.fontSize), scale = term.options.fontSize / size;
+    field.style.left = box.left + column * width + 'px';
+    field.style.top = box.top + row * height + 'px';
+    field.style.width = (term.cols - column) * width / scale + 'px';
+    field.style.height = height / scale + 'px';
+    field.style.fontSize = size + 'px';
+    field.style.transform = 'scale(' + scale + ')';
+    field.style.opacity = row >= 0 && row < term.rows ? '' : '0';
+    if (coarse.matches)
+      showCopyLayer(box, height);
+  }
+  term.onRender(place);
+  term.onScroll(place);
+
+  // On a touch screen the terminal's rows take no touch selection, so the
+  // same text lies over them, unseen until the browser's own selection
+  // shows it.
+  function showCopyLayer(box, height) {
+    var buffer = term.buffer.active, rows = [];
+    for (var i = 0; i < term.rows; i++) {
+      var line = buffer.getLine(buffer.viewportY + i);
+      rows.push(line ? line.translateToString(true) : '');
+    }
+    copyLayer.textContent = rows.join('\n');
+    copyLayer.style.left = box.left + 'px';
+    copyLayer.style.top = box.top + 'px';
+    copyLayer.style.width = box.width + 'px';
+    copyLayer.style.font = term.options.fontSize + 'px/' + height + 'px ' + term.options.fontFamily;
+  }
+
+  // The terminal's output, batched: what is written between two frames goes
+  // to xterm.js as one write. Its callback comes once xterm.js has taken it.
+  var output = [], frame = 0, afterOutput = [];
+  function show(text) {
+    output.push(text);
+    if (!frame)
+      frame = requestAnimationFrame(flush);
+  }
+  function flush() {
+    var text = output.join(''), then = afterOutput;
+    frame = 0;
+    output = [];
+    afterOutput = [];
+    var done = function () {
+      then.forEach(function (call) { call(); });
+    };
+    if (text)
+      term.write(text, done);
+    else
+      done();
+  }
+  function whenShown(call) {
+    afterOutput.push(call);
+    if (!frame)
+      frame = requestAnimationFrame(flush);
+  }
 
   // Ctrl-C copies the selection, where there is one, as Windows Terminal
-  // does, and leaves the program running; the browser pastes at Ctrl-V.
-  term.attachCustomKeyEventHandler(function (event) {
-    if (event.type !== 'keydown' || !event.ctrlKey || event.altKey || event.metaKey)
-      return true;
-    var key = event.key.toLowerCase();
-    if (key === 'c' && term.hasSelection()) {
-      copy(term.getSelection());
-      term.clearSelection();
-      event.preventDefault();
-      return false;
-    }
-    return key !== 'v';
-  });
+  // does, and leaves the program running.
   function copy(text) {
     if (navigator.clipboard && navigator.clipboard.writeText)
       navigator.clipboard.writeText(text).catch(function () { copyBySelection(text); });
@@ -75,7 +147,7 @@
     area.select();
     document.execCommand('copy');
     area.remove();
-    term.focus();
+    field.focus();
   }
 
   var encoder = new TextEncoder();
@@ -83,16 +155,23 @@
 
   function start() {
     var run = {
-      line: '',    // the line being typed
-      lines: [],   // what has been handed over and not yet read: bytes, each a line or
-                   // a part of one; an empty one is the end of input
-      reader: null // the read that waits: { room, give }
+      queue: [],    // text handed over and not yet read, read forward from
+      head: 0,      // queue[head] at at: lines, a line's start (Ctrl-D), or
+      at: 0,        // an empty one, the end of input
+      rest: null,   // the bytes of a line that did not fit the last read
+      reader: null, // the read that waits: { room, give }
+      slice: 0,     // until when the program may run on before the page draws
+      heard: '',    // what the program wrote since its last read
+      decoder: new TextDecoder(),
     };
     program = run;
     startFloatInspector({
       terminalWrite: function (bytes) {
-        if (program === run)
-          term.write(bytes);
+        if (program !== run)
+          return;
+        var text = run.decoder.decode(bytes, { stream: true });
+        run.heard += text;
+        show(text);
       },
       terminalRead: function (room, give) {
         run.reader = { room: room, give: give };
@@ -112,68 +191,191 @@
     }, showFault);
   }
 
-  // Gives the waiting read what it can take of the next line.
+  // Gives the waiting read what it can take of the next line, echoing the
+  // line as it is read. A long paste runs a few milliseconds at a time, so
+  // that the page draws each frame and takes the keys.
   function handOver(run) {
-    if (!run.reader || run.lines.length === 0 || program !== run)
+    if (!run.reader || program !== run)
       return;
-    var reader = run.reader, bytes = run.lines[0];
-    run.reader = null;
-    if (bytes.length > reader.room) {
-      run.lines[0] = bytes.subarray(reader.room);
-      bytes = bytes.subarray(0, reader.room);
-    } else {
-      run.lines.shift();
+    if (!run.rest && run.head === run.queue.length) {
+      waitForPerson(run);
+      return;
     }
-    reader.give(bytes); // the program runs on until its next read
+    if (performance.now() > run.slice) {
+      whenShown(function () {
+        run.slice = performance.now() + 10;
+        handOver(run);
+      });
+      return;
+    }
+    var bytes = run.rest;
+    if (!bytes) {
+      var text = run.queue[run.head], end = text.indexOf('\n', run.at);
+      end = end < 0 ? text.length : end + 1;
+      var line = text.slice(run.at, end);
+      if (end === text.length) {
+        run.queue[run.head++] = null;
+        run.at = 0;
+        if (run.head === run.queue.length)
+          run.queue = [], run.head = 0;
+      } else {
+        run.at = end;
+      }
+      show(line.endsWith('\n') ? line.slice(0, -1) + '\r\n' : line);
+      bytes = encoder.encode(line);
+    }
+    var reader = run.reader;
+    run.reader = null;
+    run.rest = bytes.length > reader.room ? bytes.subarray(reader.room) : null;
+    run.heard = '';
+    reader.give(bytes.subarray(0, reader.room)); // the program runs on until its next read
+  }
+
+  // The program waits for the person: the status tells the latest report
+  // and the prompt, which also names the field.
+  function waitForPerson(run) {
+    var said = run.heard, clear = said.lastIndexOf('\x1b[2J');
+    var lines = said.slice(clear < 0 ? 0 : clear).replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '')
+      .split(/\r?\n/).map(function (line) { return line.trim(); })
+      .filter(function (line) { return line; });
+    announce(lines.join('\n'));
+  }
+  function announce(text) {
+    if (!text)
+      return;
+    status.textContent = text;
+    field.setAttribute('aria-label', text.slice(text.lastIndexOf('\n') + 1));
   }
 
   function ended(run) {
     if (program !== run)
       return;
     program = null;
-    term.write('[float-inspector has ended: press Enter to start it again]\r\n');
+    show(endLine + '\r\n');
+    cancelAnimationFrame(frame); // shown at once
+    flush();
+    announce(endLine);
   }
 
-  term.onData(function (data) {
+  function hand(text) {
     var run = program;
-    if (!run) {
-      if (/[\r\n]/.test(data))
-        start();
-      return;
-    }
-    // A key that sends an escape sequence (an arrow, a function key) has no
-    // part in a line.
-    if (data[0] === '\x1b')
-      return;
-    for (var character of data) {
-      if (character === '\r' || character === '\n') {
-        term.write('\r\n');
-        run.lines.push(encoder.encode(run.line + '\n'));
-        run.line = '';
-      } else if (character === '\x7f' || character === '\b') {
-        if (run.line) {
-          run.line = Array.from(run.line).slice(0, -1).join('');
-          term.write('\b \b');
-        }
-      } else if (character === '\x15') { // Ctrl-U
-        term.write('\b \b'.repeat(Array.from(run.line).length));
-        run.line = '';
-      } else if (character === '\x04') { // Ctrl-D
-        // At an empty line the end of input; else what is typed so far.
-        run.lines.push(encoder.encode(run.line));
-        run.line = '';
-      } else if (character === '\x03') { // Ctrl-C
-        term.write('^C\r\n');
-        ended(run);
-        return;
-      } else if (character >= ' ' || character === '\t') {
-        run.line += character;
-        term.write(character);
-      }
-    }
+    run.queue.push(text);
+    if (run.reader)
+      run.slice = performance.now() + 10;
     handOver(run);
+  }
+
+  form.addEventListener('submit', function (event) {
+    event.preventDefault();
+    if (!program) {
+      field.value = '';
+      start();
+      return;
+    }
+    var line = field.value;
+    field.value = '';
+    hand(line + '\n');
   });
 
-  term.focus();
+  // A paste of many lines: each line is handed over in turn, and the text
+  // after the last line end stays in the field.
+  field.addEventListener('paste', function (event) {
+    var text = event.clipboardData && event.clipboardData.getData('text/plain');
+    if (!text || !/[\r\n]/.test(text))
+      return;
+    event.preventDefault();
+    if (!program) {
+      field.value = '';
+      start();
+      return;
+    }
+    var value = field.value, from = field.selectionStart, to = field.selectionEnd;
+    var after = value.slice(to);
+    text = (value.slice(0, from) + text).replace(/\r\n?/g, '\n')
+      .replace(/[\x00-\x08\x0b-\x1f\x7f]/g, '');
+    var last = text.lastIndexOf('\n') + 1, caret = text.length - last;
+    field.value = text.slice(last) + after;
+    field.setSelectionRange(caret, caret);
+    hand(text.slice(0, last));
+  });
+
+  // Nothing runs to take what is typed once the program has ended.
+  field.addEventListener('input', function () {
+    if (!program)
+      field.value = '';
+    term.scrollToBottom();
+  });
+
+  // Ctrl-D: at an empty line the end of input; else what is typed so far.
+  function endInput() {
+    if (!program)
+      return;
+    var line = field.value;
+    field.value = '';
+    hand(line);
+  }
+
+  // Ctrl-C: the program ends, and what is queued is dropped.
+  function interrupt() {
+    var run = program;
+    if (!run)
+      return;
+    show(field.value + '^C\r\n');
+    field.value = '';
+    ended(run);
+  }
+
+  document.addEventListener('keydown', function (event) {
+    if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
+        event.target !== field && event.target.matches('input, textarea'))
+      return;
+    var key = event.key.toLowerCase();
+    if (key === 'c') {
+      if (document.activeElement === field && field.selectionStart !== field.selectionEnd)
+        return; // the browser copies it
+      if (term.hasSelection()) {
+        copy(term.getSelection());
+        term.clearSelection();
+      } else if (!window.getSelection().isCollapsed) {
+        return;
+      } else {
+        interrupt();
+      }
+    } else if (key === 'd') {
+      endInput();
+    } else if (key === 'u') {
+      field.value = '';
+    } else {
+      return;
+    }
+    event.preventDefault();
+  });
+
+  // The two controls for touch screens, which have no Ctrl key. They keep
+  // the focus in the field, and the on-screen keyboard open.
+  function control(id, action) {
+    var button = document.getElementById(id);
+    button.addEventListener('mousedown', function (event) { event.preventDefault(); });
+    button.addEventListener('click', function () {
+      action();
+      field.focus();
+    });
+  }
+  control('end-input', endInput);
+  control('stop', interrupt);
+
+  // A tap or click on the terminal goes to the field, unless it selected.
+  function focusField() {
+    if (!term.hasSelection() && window.getSelection().isCollapsed)
+      field.focus();
+  }
+  term.textarea.tabIndex = -1;
+  term.textarea.addEventListener('focus', function () { field.focus(); });
+  document.getElementById('terminal').addEventListener('mouseup', focusField);
+  copyLayer.addEventListener('click', focusField);
+  coarse.addEventListener('change', place);
+
+  fitWindow();
+  field.focus();
   start();
 })();
