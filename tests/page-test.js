@@ -213,6 +213,16 @@ test('what is typed is echoed on the prompt line; Backspace and Ctrl-U edit it',
   await expectScreen(report('15.000000', '1097859072', '41700000').concat([prompt]));
   await typeLine('2');
   await expectScreen(report('2.000000', '1073741824', '40000000').concat([prompt]));
+  // Undo, as in any text field, brings back what Ctrl-U erased. (Ctrl-Z
+  // sent through WebKitGTK's WebDriver undoes nothing, in any field.)
+  if (engine === 'webkit')
+    return;
+  await page.keyboard.type('7.5');
+  await withControl('u');
+  await withControl('z');
+  await expectScreen(report('2.000000', '1073741824', '40000000').concat([prompt + ' 7.5']));
+  await page.keyboard.press('Enter');
+  await expectScreen(reportOf('7.5').concat([prompt]));
 });
 
 test('a paste of 1,000 lines is read line by line, none lost', async () => {
@@ -526,6 +536,19 @@ for (const [shape, number, type] of keyboards) {
   });
 }
 
+// Text of many lines with no paste event, as a keyboard's clipboard strip
+// sends it: read line by line, a word on its own line dropping no number.
+test('on-screen keyboards: lines inserted with no paste event are read one by one', { skip: !chromiumOnly }, async () => {
+  const [tab, cdp] = await openPhone();
+  await tab.evaluate(() => { window.terminalOutput.length = 0; });
+  await cdp.send('Input.insertText', { text: 'value\n0.1\n2.5\n3' });
+  await expectScreen(reportOf('2.5').concat([prompt + ' 3']), tab);
+  const output = (await tab.evaluate(() => window.terminalOutput.join(''))).replace(/\r/g, '');
+  const reported = [...output.matchAll(/As integer: (-?\d+)\n/g)].map((match) => match[1]);
+  assert.deepEqual(reported, ['0', reportOf('0.1')[1].slice(12), reportOf('2.5')[1].slice(12)]);
+  await tab.close();
+});
+
 test('the accessibility tree: the field is named by the prompt, the status holds the report', { skip: !chromiumOnly }, async () => {
   const tab = await openPage(pagePath, desktop);
   await expectScreen(['', prompt], tab);
@@ -570,6 +593,13 @@ test('on a touch screen a report\'s hexadecimal digits can be selected as on any
     return String(selection);
   });
   assert.equal(selected, '3F800000');
+  // The on-screen keyboard going away resizes the window; the selection stays
+  // for the browser's menu to copy.
+  await tab.setViewport({ ...phone, width: phoneWidth(), height: 500 });
+  await tab.waitForFunction(() => innerHeight === 500);
+  await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 100))));
+  await expectScreen(reportOf('1').concat([prompt]), tab);
+  assert.equal(await tab.evaluate(() => String(getSelection())), '3F800000');
   await tab.close();
 });
 

@@ -98,7 +98,9 @@
       var line = buffer.getLine(buffer.viewportY + i);
       rows.push(line ? line.translateToString(true) : '');
     }
-    copyLayer.textContent = rows.join('\n');
+    var text = rows.join('\n').replace(/\n+$/, '');
+    if (copyLayer.textContent !== text) // a new text would drop the selection
+      copyLayer.textContent = text;
     copyLayer.style.left = box.left + 'px';
     copyLayer.style.top = box.top + 'px';
     copyLayer.style.width = box.width + 'px';
@@ -281,9 +283,24 @@
   // after the last line end stays in the field.
   field.addEventListener('paste', function (event) {
     var text = event.clipboardData && event.clipboardData.getData('text/plain');
-    if (!text || !/[\r\n]/.test(text))
+    if (text && /[\r\n]/.test(text)) {
+      event.preventDefault();
+      insertLines(text);
+    }
+  });
+  // The same for text of many lines that comes with no paste event, as from
+  // an on-screen keyboard's clipboard or a drop: the field would join its
+  // lines with spaces.
+  field.addEventListener('beforeinput', function (event) {
+    var text = event.data;
+    if (!text && event.dataTransfer)
+      text = event.dataTransfer.getData('text/plain');
+    if (event.isComposing || !text || !/[\r\n]/.test(text) || !event.cancelable)
       return;
     event.preventDefault();
+    insertLines(text);
+  });
+  function insertLines(text) {
     if (!program) {
       field.value = '';
       start();
@@ -297,7 +314,7 @@
     field.value = text.slice(last) + after;
     field.setSelectionRange(caret, caret);
     hand(text.slice(0, last));
-  });
+  }
 
   // Nothing runs to take what is typed once the program has ended.
   field.addEventListener('input', function () {
@@ -344,7 +361,10 @@
     } else if (key === 'd') {
       endInput();
     } else if (key === 'u') {
-      field.value = '';
+      // Erased as the field's own edit, which undo brings back.
+      field.select();
+      if (document.activeElement !== field || !document.execCommand('delete'))
+        field.value = '';
     } else {
       return;
     }
