@@ -13,12 +13,16 @@ mergeInto(LibraryManager.library, {
   $pageTerminal__postset: 'pageTerminal();',
   $pageTerminal: function () {
     ENV['TERM'] = 'xterm-256color';
-    // The program's WebAssembly is in the page: decoded here, it is not
-    // fetched from its data: address, which the page's policy refuses.
-    var base64 = atob(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
-    wasmBinary = new Uint8Array(base64.length);
-    for (var i = 0; i < base64.length; i++)
-      wasmBinary[i] = base64.charCodeAt(i);
+    // The program's WebAssembly is in the page. Emscripten 3.1.6 would
+    // fetch it from its data: address, which the page's policy refuses, so
+    // it is decoded here. Later versions decode it themselves, and have not
+    // named it yet when this runs.
+    if (typeof wasmBinaryFile === 'string' && !wasmBinary) {
+      var base64 = atob(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
+      wasmBinary = new Uint8Array(base64.length);
+      for (var i = 0; i < base64.length; i++)
+        wasmBinary[i] = base64.charCodeAt(i);
+    }
     Module['programEnded'] = function () {
       return Asyncify.whenDone();
     };
