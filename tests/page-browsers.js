@@ -292,15 +292,26 @@ class WebKitTab {
   }
 
   // The window's size is the page's plus the browser's toolbar: set, looked
-  // at, and set again by the difference. MiniBrowser has no mobile or touch
-  // mode to emulate, and its window is at least about 450 pixels wide.
+  // at, and set again by the difference, until the page has its size. The
+  // window takes a size a moment after it is asked, so a look may fall
+  // between the two. MiniBrowser has no mobile or touch mode to emulate,
+  // and its window is at least about 450 pixels wide.
   async setViewport({ width, height }) {
     await this.focus();
     const window = this.driver.manage().window();
-    await window.setRect({ width, height });
-    const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
-    const rect = await window.getRect();
-    await window.setRect({ width: rect.width + width - innerWidth, height: rect.height + height - innerHeight });
+    let outer = { width, height };
+    for (let tries = 0; tries < 50; tries++) {
+      await window.setRect(outer);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+      if (innerWidth === width && innerHeight === height)
+        return;
+      const rect = await window.getRect();
+      outer = {
+        width: Math.max(1, rect.width + width - innerWidth),
+        height: Math.max(1, rect.height + height - innerHeight),
+      };
+    }
   }
 
   async screenshot({ path: file }) {
