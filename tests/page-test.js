@@ -167,6 +167,19 @@ function clipboardText(tab = page) {
   return withScratchArea('', ['v'], tab);
 }
 
+// The page writes the clipboard a moment after Ctrl-C: read until it holds
+// the text.
+async function expectClipboard(text, tab = page) {
+  let held;
+  for (let waited = 0; waited < 5000; waited += 50) {
+    held = await clipboardText(tab);
+    if (held === text)
+      return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.equal(held, text);
+}
+
 test('the first prompt comes after an empty line, and the keyboard is taken', async () => {
   await expectScreen(['', prompt]);
   assert.equal(await page.title(), 'float-inspector 1.0.0');
@@ -264,7 +277,7 @@ test('Ctrl-C copies a selection and the program goes on; without one it ends the
   await page.mouse.move(box.x + box.cell * 16 - 1, box.y + box.height / 2, { steps: 5 });
   await page.mouse.up();
   await withControl('c');
-  assert.equal(await clipboardText(), 'Number: 1.000000');
+  await expectClipboard('Number: 1.000000');
   await typeLine('2');
   await expectScreen(report('2.000000', '1073741824', '40000000').concat([prompt]));
   await withControl('c');
@@ -278,7 +291,7 @@ test('Ctrl-C with the field\'s text selected copies it, and the program goes on'
   await page.keyboard.type('12.5');
   await withControl('a');
   await withControl('c');
-  assert.equal(await clipboardText(), '12.5');
+  await expectClipboard('12.5');
   await page.keyboard.press('End');
   await typeLine('25');
   await expectScreen(reportOf('12.525').concat([prompt]));
