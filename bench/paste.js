@@ -11,7 +11,7 @@
 // usage: node paste.js PAGE.html chromium|firefox|webkit TIMEOUT-SECONDS N...
 'use strict';
 const path = require('node:path');
-const { launch } = require('../tests/page-browsers.js');
+const { launch, withControl, withScratchArea } = require('../tests/page-browsers.js');
 
 // The paste's start, at its key, and its end, once the last report is drawn.
 function watchPaste(last) {
@@ -33,12 +33,6 @@ function watchPaste(last) {
   observer.observe(document, { childList: true, subtree: true, characterData: true });
 }
 
-async function withControl(tab, key) {
-  await tab.keyboard.down('Control');
-  await tab.keyboard.press(key);
-  await tab.keyboard.up('Control');
-}
-
 async function paste(engine, page, count, timeout) {
   const session = await launch(engine, { refuse: false });
   try {
@@ -46,21 +40,8 @@ async function paste(engine, page, count, timeout) {
     await tab.waitForFunction(() => Array.from(document.querySelectorAll('.xterm-rows > div'))
       .some((row) => row.textContent.startsWith('Enter your floatnumber')), { timeout: 30000 });
     const text = Array.from({ length: count }, (_, i) => i + 1).join('\n') + '\n';
-    await tab.evaluate((value) => {
-      const area = document.createElement('textarea');
-      area.id = 'scratch';
-      area.value = value;
-      window.focusedBefore = document.activeElement;
-      document.body.appendChild(area);
-      area.focus();
-    }, text);
-    await withControl(tab, 'a');
-    await withControl(tab, 'c');
     await tab.evaluate(watchPaste, count);
-    await tab.evaluate(() => {
-      document.getElementById('scratch').remove();
-      window.focusedBefore.focus();
-    });
+    await withScratchArea(tab, text, ['a', 'c']);
     // A page busy in its script may not answer before the deadline, not
     // even to say that the key is taken.
     const deadline = Date.now() + timeout * 1000;

@@ -10,7 +10,9 @@
 //
 // A tab offers the part of puppeteer's Page that the cases use: keyboard
 // (type, press, down, up), mouse (move, down, up, click), evaluate,
-// waitForFunction, setViewport, screenshot, title and close.
+// waitForFunction, setViewport, screenshot, title and close. Beside them,
+// withControl(tab, key) and withScratchArea(tab, text, keys), for keys with
+// Control held and the real clipboard.
 //
 // Chromium and Firefox run headless under puppeteer-core (Firefox over
 // WebDriver BiDi), and refuse every request but the page's own file and its
@@ -347,4 +349,34 @@ class WebKitTab {
   }
 }
 
-module.exports = { launch, engines: ['chromium', 'firefox', 'webkit'] };
+// Presses KEY with Control held, on a tab of any engine.
+async function withControl(tab, key) {
+  await tab.keyboard.down('Control');
+  await tab.keyboard.press(key);
+  await tab.keyboard.up('Control');
+}
+
+// The real clipboard, through a scratch text area put on the page for a
+// moment, holding TEXT: KEYS are pressed with Control held there, then the
+// focus goes back to where it was. Returns what the area held at the end:
+// ['a', 'c'] copies TEXT, ['v'] pastes what the clipboard holds.
+async function withScratchArea(tab, text, keys) {
+  await tab.evaluate((value) => {
+    const area = document.createElement('textarea');
+    area.id = 'scratch';
+    area.value = value;
+    window.focusedBefore = document.activeElement;
+    document.body.appendChild(area);
+    area.focus();
+  }, text);
+  for (const key of keys)
+    await withControl(tab, key);
+  return tab.evaluate(() => {
+    const area = document.getElementById('scratch');
+    area.remove();
+    window.focusedBefore.focus();
+    return area.value;
+  });
+}
+
+module.exports = { launch, withControl, withScratchArea, engines: ['chromium', 'firefox', 'webkit'] };

@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
-const { launch } = require('./page-browsers.js');
+const { launch, withControl: controlKey, withScratchArea } = require('./page-browsers.js');
 
 const pagePath = path.resolve(process.argv[2] || '');
 const engine = process.argv[3] || 'chromium';
@@ -132,39 +132,16 @@ async function typeLine(text) {
   await page.keyboard.press('Enter');
 }
 
-async function withControl(key, tab = page) {
-  await tab.keyboard.down('Control');
-  await tab.keyboard.press(key);
-  await tab.keyboard.up('Control');
-}
-
-// The real clipboard, through a scratch text area put on the page for a
-// moment: the keys go to it, and then focus goes back to where it was.
-async function withScratchArea(text, keys, tab = page) {
-  await tab.evaluate((value) => {
-    const area = document.createElement('textarea');
-    area.id = 'scratch';
-    area.value = value;
-    window.focusedBefore = document.activeElement;
-    document.body.appendChild(area);
-    area.focus();
-  }, text);
-  for (const key of keys)
-    await withControl(key, tab);
-  return tab.evaluate(() => {
-    const area = document.getElementById('scratch');
-    area.remove();
-    window.focusedBefore.focus();
-    return area.value;
-  });
+function withControl(key, tab = page) {
+  return controlKey(tab, key);
 }
 
 function copyToClipboard(text, tab = page) {
-  return withScratchArea(text, ['a', 'c'], tab);
+  return withScratchArea(tab, text, ['a', 'c']);
 }
 
 function clipboardText(tab = page) {
-  return withScratchArea('', ['v'], tab);
+  return withScratchArea(tab, '', ['v']);
 }
 
 // The page writes the clipboard a moment after Ctrl-C: read until it holds
@@ -238,17 +215,21 @@ test('what is typed is echoed on the prompt line; Backspace and Ctrl-U edit it',
   await expectScreen(reportOf('7.5').concat([prompt]));
 });
 
-test('a paste of 1,000 lines is read line by line, none lost', async () => {
-  const numbers = Array.from({ length: 1000 }, (_, i) => String(i + 1));
-  await page.evaluate(() => { window.terminalOutput.length = 0; });
-  await paste(numbers.join('\n') + '\n');
-  // 1000: 0x447A0000
-  await expectScreen(report('1000.000000', '1148846080', '447A0000').concat([prompt]));
-  const output = (await page.evaluate(() => window.terminalOutput.join(''))).replace(/\r/g, '');
-  const integers = [...output.matchAll(/As integer: (-?\d+)\n/g)].map((match) => match[1]);
-  const bits = new Uint32Array(new Float32Array(numbers.map(Number)).buffer);
-  assert.deepEqual(integers, Array.from(bits, String));
-});
+for (const count of [1000, 10000]) {
+  test('a paste of ' + count.toLocaleString('en') + ' lines through the clipboard: every report, in order', async () => {
+    const numbers = integers(count);
+    await page.evaluate(() => { window.terminalOutput.length = 0; });
+    await paste(numbers.join('\n') + '\n');
+    await expectScreen(reportOf(String(count)).concat([prompt]));
+    const output = (await page.evaluate(() => window.terminalOutput.join(''))).replace(/\r/g, '');
+    const reported = [...output.matchAll(/As integer: (-?\d+)\n/g)].map((match) => match[1]);
+    const bits = new Uint32Array(new Float32Array(numbers.map(Number)).buffer);
+    assert.deepEqual(reported, Array.from(bits, String));
+    // Each line echoed after its prompt, as it was read.
+    const echoes = [...output.matchAll(/(?:^|,\): )(\d+)\n/g)].map((match) => match[1]);
+    assert.deepEqual(echoes, numbers);
+  });
+}
 
 test('Ctrl-D hands over what is typed so far, and ends the input at an empty line', async () => {
   await page.keyboard.type('12');
@@ -352,20 +333,6 @@ test('at a phone\'s width the widest reports are not wrapped and nothing runs of
   assert.ok(widths[0] <= width && widths[1] <= width, 'wider than the phone: ' + widths);
   await screenshot(tab, 'float-inspector-page-phone');
   await tab.close();
-});
-
-test('a paste of 10,000 lines through the clipboard: every report, in order', async () => {
-  const numbers = integers(10000);
-  await page.evaluate(() => { window.terminalOutput.length = 0; });
-  await paste(numbers.join('\n') + '\n');
-  await expectScreen(reportOf('10000').concat([prompt]));
-  const output = (await page.evaluate(() => window.terminalOutput.join(''))).replace(/\r/g, '');
-  const reported = [...output.matchAll(/As integer: (-?\d+)\n/g)].map((match) => match[1]);
-  const bits = new Uint32Array(new Float32Array(numbers.map(Number)).buffer);
-  assert.deepEqual(reported, Array.from(bits, String));
-  // Each line echoed after its prompt, as it was read.
-  const echoes = [...output.matchAll(/(?:^|,\): )(\d+)\n/g)].map((match) => match[1]);
-  assert.deepEqual(echoes, numbers);
 });
 
 test('of a paste, the text after the last line end stays in the field, to be edited', async () => {
