@@ -145,6 +145,10 @@ const Case cases[] = {
     {"long_number", many_digits + "\n", {{"     inf", "2139095040", "7F800000"}}},
     {"long_fraction", "0." + many_digits + "\n", {{"0.777778", "1061624946", "3F471C72"}}},
     {"long_junk", "x" + many_digits + "\n1\n", {zero, one}},
+    // The sign the last byte of the C library's first read of 4 KiB, the
+    // letter after it the first of the next: the check for a line end taken
+    // with the sign must not look before the start of the buffer.
+    {"sign_at_the_end_of_a_read", std::string(4095, ' ') + "-x\n5\n", {zero, five}},
 
     // Words of infinities and NaNs, and letters after a number; the lines
     // that end inside such a word are in words_cut_short below.
@@ -1139,6 +1143,23 @@ Shown screen_of(const std::string &text)
 	return shown;
 }
 
+// Text as an 80-column terminal shows it: each line longer than the screen
+// is wide goes on at the start of the next.
+std::string wrapped(const std::string &text)
+{
+	std::string shown;
+	std::size_t column = 0;
+	for (char c : text) {
+		if (c != '\n' && column == 80) {
+			shown += '\n';
+			column = 0;
+		}
+		shown += c;
+		column = c == '\n' ? 0 : column + 1;
+	}
+	return shown;
+}
+
 // Gives `screen` what the program writes until it shows `expected`, or until
 // the program ends its output or stays silent; returns what it shows then.
 // Wine draws its console in pieces of its own choosing, so the screen is
@@ -1228,6 +1249,27 @@ TEST(Screen, KeepsEveryReportWhenTheInputIsAFileOrAPipe)
 		          screen_of(earlier + "\n" + transcript({one, two, three})));
 		EXPECT_EQ(r.status, 0);
 	}
+}
+
+// A UTF-16 file on the input, and standard output and standard error the
+// same terminal: the prompt comes first, and the message on its line after
+// it, though the prompt was not flushed for a file on the input.
+TEST(Screen, ShowsThePromptBeforeTheUtf16Message)
+{
+	const std::string message =
+	    "float-inspector: standard input: the input is UTF-16; save it as UTF-8 or ANSI "
+	    "instead (in Notepad: Save As, Encoding UTF-8; in PowerShell: Out-File -Encoding "
+	    "ascii)\n";
+	// "1.5" and a CR LF after the little-endian mark.
+	Outcome r = run_on_terminal(std::string("\xFF\xFE"
+	                                        "1\0.\0"
+	                                        "5\0\r\0\n\0",
+	                                        12),
+	                            Stdin::file, "xterm-256color", true);
+	Screen screen(24, 80);
+	screen.write(r.out);
+	EXPECT_EQ(screen.shown(), screen_of(wrapped(prompt + message)));
+	EXPECT_EQ(r.status, 1);
 }
 
 // A tmux server of the test's own, with one window of 80 x 24.

@@ -44,7 +44,8 @@ struct Start {
 	bool set_term = false;
 	const char *term = nullptr; // null: TERM unset
 	bool ignore_sigpipe = false;
-	long memory_limit = 0; // bytes of data it may have; 0: no limit
+	long memory_limit = 0;         // bytes of data it may have; 0: no limit
+	bool errors_to_output = false; // standard error the same as standard output
 	// Another command to start instead of the program, with no arguments added.
 	const std::vector<std::string> *command = nullptr;
 };
@@ -164,7 +165,7 @@ static Outcome run_with(const std::string &input, int in, int out,
                         const std::vector<std::string> &args, const Start &how = {},
                         int out_read = -1, long long *writes = nullptr)
 {
-	int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, out}, err_pipe[2];
+	int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, out}, err_pipe[2] = {-1, -1};
 	if (in == a_pipe) {
 		make_pipe(in_pipe);
 		fcntl(in_pipe[1], F_SETFL, O_NONBLOCK); // write only what fits
@@ -173,8 +174,10 @@ static Outcome run_with(const std::string &input, int in, int out,
 		make_pipe(out_pipe);
 	else
 		out_pipe[0] = out_read;
-	make_pipe(err_pipe);
-	pid_t pid = start(in == a_pipe ? in_pipe[0] : in, out_pipe[1], err_pipe[1], args, how);
+	if (!how.errors_to_output)
+		make_pipe(err_pipe);
+	pid_t pid = start(in == a_pipe ? in_pipe[0] : in, out_pipe[1],
+	                  how.errors_to_output ? out_pipe[1] : err_pipe[1], args, how);
 	for (int fd : {in_pipe[0], err_pipe[1]})
 		if (fd >= 0)
 			close(fd);
@@ -276,13 +279,14 @@ static void open_terminal(int &master, int &slave)
 	fcntl(slave, F_SETFD, FD_CLOEXEC);
 }
 
-Outcome run_on_terminal(const std::string &input, Stdin in, const char *term)
+Outcome run_on_terminal(const std::string &input, Stdin in, const char *term, bool errors_too)
 {
 	int master, slave;
 	open_terminal(master, slave);
 	Start how;
 	how.set_term = true;
 	how.term = term;
+	how.errors_to_output = errors_too;
 	int in_fd = in == Stdin::file ? temporary_file(input) : a_pipe;
 	// Both sides are closed by run_with, the master once it reads the end.
 	Outcome result = run_with(in == Stdin::file ? "" : input, in_fd, slave, {}, how, master);

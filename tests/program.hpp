@@ -38,8 +38,10 @@ Outcome run_redirected(const char *stdin_path, const char *stdout_path);
 
 // Runs the program to its end with `input` on standard input and standard
 // output an 80 x 24 pseudo-terminal; `out` is what the terminal was sent.
-// `term` is the program's TERM.
-Outcome run_on_terminal(const std::string &input, Stdin in, const char *term = "xterm-256color");
+// `term` is the program's TERM. With `errors_too` standard error is the
+// same terminal, and `out` holds both as the terminal got them.
+Outcome run_on_terminal(const std::string &input, Stdin in, const char *term = "xterm-256color",
+                        bool errors_too = false);
 
 // Runs the program to its end with `input` in a file on standard input and
 // at most `bytes` of memory for its data.
