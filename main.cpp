@@ -285,8 +285,9 @@ static bool read_word()
 	do {
 		if (word_length + 1 >= word_size) {
 			std::size_t size = word_size ? 2 * word_size : 256;
-			char *grown = size > word_size ? static_cast<char *>(std::realloc(word, size))
-			                               : nullptr;
+			char *grown = size > word_size
+			                  ? static_cast<char *>(std::realloc(word, size))
+			                  : nullptr;
 			if (grown == nullptr) {
 				errno = ENOMEM;
 				fail("standard input", "reading failed");

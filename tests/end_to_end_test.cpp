@@ -330,32 +330,6 @@ TEST(Typed, NotANumberGivesTheQuietNaN)
 	EXPECT_EQ(r.status, 0);
 }
 
-// Hexadecimal text too small for a normal value is rounded by the C library,
-// and glibc's and MinGW-w64's each misround some, not the same ones.
-// Hexadecimal subnormals, which the C library rounds: each correctly, or as
-// the manual says an older library misrounds it.
-TEST(Typed, HexadecimalSubnormalsAsTheCLibraryRoundsThem)
-{
-	// 0x1C8CA03 / 4 units of 2^-149 (0x723280.C), nearer to 0x723281; and
-	// just over half of one unit, nearer to 1.
-	const Report above_723280 = {"0.000000", "7484033", "..723281"};
-	const Report above_half = {"0.000000", "1", ".......1"};
-	std::vector<std::vector<Report>> allowed = {{above_723280, above_half}};
-	if (program_under_test.windows) {
-		// Debian 12's MinGW-w64 rounds the second to zero, Debian 13's
-		// rightly; which one built the program is not known here.
-		allowed.push_back({above_723280, zero});
-	} else if (!program_under_test.node && !glibc_after_2_36()) {
-		allowed = {{{"0.000000", "7484032", "..723280"}, above_half}};
-	}
-	Outcome r = run("0x1.c8ca03p-127\n0x1.0000001p-150\n");
-	bool as_allowed = false;
-	for (const auto &reports : allowed)
-		as_allowed = as_allowed || r.out == transcript(reports);
-	EXPECT_TRUE(as_allowed) << r.out;
-	EXPECT_EQ(r.status, 0);
-}
-
 TEST(Typed, ArgumentsAreIgnored)
 {
 	Outcome r = run("1\n", Stdin::pipe, Stdout::pipe, {"--help", "-0.5", "x"});
@@ -617,6 +591,165 @@ TEST(Conversion, ReferenceAgreesWithTheTable)
 		checked++;
 	}
 	EXPECT_GE(checked, 20);
+}
+
+// One more than a number of decimal digits.
+std::string incremented(std::string digits)
+{
+	std::size_t at = digits.size();
+	while (at > 0 && digits[at - 1] == '9')
+		digits[--at] = '0';
+	if (at == 0)
+		return "1" + digits;
+	digits[at - 1]++;
+	return digits;
+}
+
+// The decimal digits D and places P of the point halfway between the
+// positive floats of bits `low` and `low + 1` (the bits of infinity stand
+// for 2^128), as D × 10^-P: (m + m_high × 2^(q_high - q)) × 2^(q - 1).
+std::pair<std::string, int> halfway_after(std::uint32_t low)
+{
+	std::uint64_t m, m_high;
+	int q, q_high;
+	value_of(low, m, q);
+	value_of(low + 1, m_high, q_high);
+	std::uint64_t sum = m + (m_high << (q_high - q));
+	Natural digits = {static_cast<std::uint32_t>(sum), static_cast<std::uint32_t>(sum >> 32)};
+	multiply_by_power(digits, q - 1 < 0 ? 5 : 2, std::abs(q - 1));
+	return {decimal_digits(digits), q - 1 < 0 ? 1 - q : 0};
+}
+
+// Each line's "As integer" and "As hexadecimal" against the bits expected.
+void expect_bits(const std::vector<std::pair<std::string, std::uint32_t>> &lines)
+{
+	std::string input;
+	for (const auto &line : lines)
+		input += line.first + "\n";
+	Outcome r = run(input);
+	ASSERT_EQ(r.status, 0);
+	EXPECT_EQ(r.err, "");
+	std::vector<std::string> integers = lines_after(r.out, "As integer: ");
+	std::vector<std::string> fields = lines_after(r.out, "As hexadecimal = ");
+	ASSERT_EQ(integers.size(), lines.size());
+	ASSERT_EQ(fields.size(), lines.size());
+	for (std::size_t i = 0; i < lines.size(); i++) {
+		std::string text = lines[i].first.substr(0, 60);
+		EXPECT_EQ(integers[i], std::to_string(static_cast<std::int32_t>(lines[i].second)))
+		    << text;
+		EXPECT_EQ(fields[i], field_of(lines[i].second)) << text;
+	}
+}
+
+// Ties written in full, and the same plus and minus 1 in the last digit,
+// either sign: between subnormals, where some go up to a power of two, at
+// the boundary to the normals, below 1, and at the top of the range, the
+// last one's tie going to infinity. The bits come from the exact reference.
+TEST(Conversion, TiesAndTheirNeighboursOnEveryBuild)
+{
+	const std::uint32_t lows[] = {0,        1,          2,          3,          4,
+	                              5,        7,          100,        4095,       0x7FFFFF,
+	                              0x800000, 0x3F7FFFFF, 0x3F800000, 0x7F7FFFFE, 0x7F7FFFFF};
+	std::vector<std::pair<std::string, std::uint32_t>> lines;
+	for (std::uint32_t low : lows) {
+		auto half = halfway_after(low);
+		for (const std::string &digits :
+		     {half.first, incremented(half.first), decremented(half.first)}) {
+			// As an integer times a power of ten, and with one digit before
+			// the point.
+			int power = static_cast<int>(digits.size()) - 1 - half.second;
+			const std::string forms[] = {digits + "e" + std::to_string(-half.second),
+			                             digits.substr(0, 1) + "." + digits.substr(1) +
+			                                 "e" + std::to_string(power)};
+			for (const std::string &form : forms)
+				for (const char *sign : {"", "-"}) {
+					std::string text = sign + form;
+					lines.push_back({text, static_cast<std::uint32_t>(
+					                           nearest_float_bits(text))});
+				}
+		}
+	}
+	// As the tie 1.5 × 2^-149 is written out, and a 1 two places after it.
+	lines.push_back(
+	    {"2.101947696487225606385594374934874196920392912814773657635602425834686624028790"
+	     "902229957282543182373046875e-45",
+	     2});
+	lines.push_back(
+	    {"-2.101947696487225606385594374934874196920392912814773657635602425834686624028790"
+	     "90222995728254318237304687501e-45",
+	     0x80000002});
+	expect_bits(lines);
+}
+
+// Numbers of 10^5, 10^6 and (but under Wine) 10^7 digits, and exponents
+// beyond 19999 either way that the digits make up for. Worked out by hand:
+// 2^-24 = 5^24 × 10^-24 = 0.000000059604644775390625, so 1 + 2^-24 is
+// halfway between 1 (3F800000) and 1 + 2^-23 (3F800001), and 1 + 3 × 2^-24
+// halfway between 3F800001 and 3F800002. Zeros after a tie leave it a tie,
+// to the even neighbour; a 1 after them is above it, and nines after one
+// less in its last digit are below it. 1.5 is 1.1b × 2^0 (3FC00000); 2.5 is
+// 1.01b × 2^1 (40200000); 10 is 1.01b × 2^3 (41200000).
+TEST(Conversion, LongNumbersAndExponentsMadeUpForByDigits)
+{
+	const std::string tie_even = "1.000000059604644775390625";
+	const std::string tie_odd = "1.000000178813934326171875";
+	const std::string below_odd = "1.000000178813934326171874";
+	std::vector<std::pair<std::string, std::uint32_t>> lines;
+	std::vector<std::size_t> lengths = {100000, 1000000};
+	if (!program_under_test.windows)
+		lengths.push_back(10000000);
+	for (std::size_t n : lengths)
+		for (const char *sign : {"", "-"}) {
+			std::uint32_t s = *sign ? 0x80000000u : 0;
+			lines.push_back({sign + tie_even + std::string(n, '0'), s | 0x3F800000});
+			lines.push_back(
+			    {sign + tie_even + std::string(n, '0') + "1", s | 0x3F800001});
+			lines.push_back({sign + tie_odd + std::string(n, '0'), s | 0x3F800002});
+			lines.push_back({sign + below_odd + std::string(n, '9'), s | 0x3F800001});
+		}
+	const std::pair<std::string, std::uint32_t> far[] = {
+	    {"1" + std::string(20000, '0') + "e-20000", 0x3F800000},
+	    {"0." + std::string(20000, '0') + "1e20001", 0x3F800000},
+	    {"0." + std::string(30000, '0') + "15e30001", 0x3FC00000},
+	    {"-25" + std::string(40000, '0') + "e-40001", 0xC0200000},
+	    {"1" + std::string(20000, '0') + "e-19999", 0x41200000},
+	    {"1e20000", 0x7F800000},
+	    {"1e-20000", 0},
+	};
+	lines.insert(lines.end(), std::begin(far), std::end(far));
+	expect_bits(lines);
+}
+
+// Hexadecimal floats, each rounded once, worked out by hand in units of
+// 2^-149 for the subnormals, of the last bit for the others.
+TEST(Conversion, HexadecimalFloatsRoundedOnce)
+{
+	const std::pair<std::string, std::uint32_t> lines[] = {
+	    // 2^-150 × (1 + 2^-28): just over half a unit, up to 1.
+	    {"0x1.0000001p-150", 1},
+	    {"-0x1.0000001p-150", 0x80000001},
+	    // 0x1C8CA03 × 2^-151 = 0x723280.C units: up to 0x723281.
+	    {"0x1.c8ca03p-127", 0x723281},
+	    // Exactly half a unit: the tie to the even 0; 1.5 units to 2; 3.5 to 4.
+	    {"0x1p-150", 0},
+	    {"-0x1p-150", 0x80000000},
+	    {"0x1.8p-149", 2},
+	    {"-0x3.8p-149", 0x80000004},
+	    // 0xFFFFFF × 2^-150 = 0x7FFFFF.8 units: the tie to the even 0x800000.
+	    {"0x0.ffffffp-126", 0x800000},
+	    // 1 + 2^-24 and a 1 a thousand digits later: just above the tie.
+	    {"0x1.000001" + std::string(1000, '0') + "1p0", 0x3F800001},
+	    {"0x1.000001p0", 0x3F800000},
+	    // The largest float and 0.46875 of its last bit: down; 0.96875: up,
+	    // to 2^128, infinity.
+	    {"0x1.fffffefp127", 0x7F7FFFFF},
+	    {"0x1.ffffffp127", 0x7F800000},
+	    // 0x8p-152 is 2^-149; the 29th digit after the point, 1, is 16^-29,
+	    // and 2^-116 × 2^-30 = 2^-146, 8 units.
+	    {"0x8p-152", 1},
+	    {"0x." + std::string(28, '0') + "1p-30", 8},
+	};
+	expect_bits({std::begin(lines), std::end(lines)});
 }
 
 // Takes the line that begins with `label` at `at`, and returns the rest of it.
