@@ -4,7 +4,9 @@ end, from a file. A plain decimal, which the program reads by itself; with
 --lone-e, the same followed by a lone "e", which makes it a text that the C
 library's sscanf reads. Each build is NAME=COMMAND, the command's words
 separated by blanks (such as "wine build-win32/float-inspector.exe"); it
-prints the median of the rounds, the program's start included.
+prints the median of the rounds, the program's start included, and first
+that of a run on the line "1" alone: the start, which under Wine is most
+of the time.
 
 usage: python3 bench/long.py [--digits N,...] [--rounds R] [--lone-e] NAME=COMMAND...
 """
@@ -27,10 +29,13 @@ def main():
 
     print("%-12s %12s %12s" % ("", "digits", "median wall"))
     with tempfile.TemporaryDirectory() as work:
-        for length in [int(n) for n in args.digits.split(",")]:
+        for length in [0] + [int(n) for n in args.digits.split(",")]:
             path = os.path.join(work, "number")
             with open(path, "w") as number:
-                number.write("0." + "3" * length + ("e" if args.lone_e else "") + "\n")
+                if length == 0:
+                    number.write("1\n")
+                else:
+                    number.write("0." + "3" * length + ("e" if args.lone_e else "") + "\n")
             for build in args.builds:
                 name, command = build.split("=", 1)
                 samples = []
@@ -40,11 +45,13 @@ def main():
                         done = subprocess.run(command.split(), stdin=stdin,
                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                         samples.append(time.perf_counter() - start)
-                    # 1/3 to single precision: 0x3EAAAAAB.
-                    if done.returncode != 0 or b"As integer: 1051372203" not in done.stdout:
-                        sys.exit("%s: status %d, not the report of 0.333..."
-                                 % (name, done.returncode))
-                print("%-12s %12d %10.3f s" % (name, length, statistics.median(samples)))
+                    # 1/3 to single precision: 0x3EAAAAAB; 1 is 0x3F800000.
+                    report = b"As integer: " + (b"1065353216" if length == 0 else b"1051372203")
+                    if done.returncode != 0 or report not in done.stdout:
+                        sys.exit("%s: status %d, not the report of %s"
+                                 % (name, done.returncode, "1" if length == 0 else "0.333..."))
+                print("%-12s %12s %10.3f s" % (name, length or "start, \"1\"",
+                                               statistics.median(samples)))
                 sys.stdout.flush()
 
 
