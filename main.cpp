@@ -96,6 +96,12 @@ static const char *failure_cause()
 	return text;
 }
 
+// The next byte of a word of standard input, or EOF.
+static int word_byte()
+{
+	return std::getchar();
+}
+
 static void clear_terminal()
 {
 	HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -148,6 +154,13 @@ static void platform_start()
 #endif
 }
 
+// The next byte of a word of standard input, or EOF: without taking the
+// stream's lock for each of a long word's millions of bytes.
+static int word_byte()
+{
+	return getc_unlocked(stdin);
+}
+
 // Each call that fails sets errno, and it is read only after one has.
 static void forget_failure() {}
 
@@ -165,6 +178,13 @@ static void clear_terminal()
 }
 
 #endif
+
+// White space as scanf and isspace() have it in the C locale, which the
+// program keeps.
+static bool is_space(int c)
+{
+	return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 static bool is_line_end(int c)
 {
@@ -296,8 +316,10 @@ static bool read_word()
 			word_size = size;
 		}
 		word[word_length++] = static_cast<char>(c);
-		c = next_char();
-	} while (c != EOF && !std::isspace(c));
+		c = word_byte();
+	} while (c != EOF && !is_space(c));
+	if (c == EOF && std::ferror(stdin))
+		fail("standard input", "reading failed");
 	if (c != EOF)
 		std::ungetc(c, stdin);
 	word[word_length] = '\0';
