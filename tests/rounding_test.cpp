@@ -358,7 +358,7 @@ TEST(Conversion, TiesAndTheirNeighboursOnEveryBuild)
 	expect_bits(lines);
 }
 
-// Numbers of 10^5, 10^6 and (but under Wine) 10^7 digits, and exponents
+// Numbers of 10^5, 10^6 and 10^7 digits, and exponents
 // beyond 19999 either way that the digits make up for. Worked out by hand:
 // 2^-24 = 5^24 × 10^-24 = 0.000000059604644775390625, so 1 + 2^-24 is
 // halfway between 1 (3F800000) and 1 + 2^-23 (3F800001), and 1 + 3 × 2^-24
@@ -372,10 +372,7 @@ TEST(Conversion, LongNumbersAndExponentsMadeUpForByDigits)
 	const std::string tie_odd = "1.000000178813934326171875";
 	const std::string below_odd = "1.000000178813934326171874";
 	std::vector<std::pair<std::string, std::uint32_t>> lines;
-	std::vector<std::size_t> lengths = {100000, 1000000};
-	if (!program_under_test.windows)
-		lengths.push_back(10000000);
-	for (std::size_t n : lengths)
+	for (std::size_t n : {100000, 1000000, 10000000})
 		for (const char *sign : {"", "-"}) {
 			std::uint32_t s = *sign ? 0x80000000u : 0;
 			lines.push_back({sign + tie_even + std::string(n, '0'), s | 0x3F800000});
