@@ -7,6 +7,7 @@
 #define _CRT_SECURE_NO_WARNINGS // scanf and strerror are used as standard C defines them
 #endif
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "fast_float/fast_float.h"
 
 // ---- Platform layer: the only code that differs between systems ----------
 
@@ -93,6 +96,12 @@ static const char *failure_cause()
 	return text;
 }
 
+// The next byte of a word of standard input, or EOF.
+static int word_byte()
+{
+	return std::getchar();
+}
+
 static void clear_terminal()
 {
 	HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -145,6 +154,13 @@ static void platform_start()
 #endif
 }
 
+// The next byte of a word of standard input, or EOF: without taking the
+// stream's lock for each of a long word's millions of bytes.
+static int word_byte()
+{
+	return getc_unlocked(stdin);
+}
+
 // Each call that fails sets errno, and it is read only after one has.
 static void forget_failure() {}
 
@@ -163,41 +179,16 @@ static void clear_terminal()
 
 #endif
 
-#if defined(_UCRT) && defined(__MINGW32__)
-// The Universal CRT exports it, and its own C++ library reaches a FILE's
-// buffer through it; MinGW-w64's headers do not declare it.
-extern "C" int __cdecl _get_stream_buffer_pointers(FILE *stream, char ***base, char ***ptr,
-                                                   int **count);
-#endif
+// White space as scanf and isspace() have it in the C locale, which the
+// program keeps.
+static bool is_space(int c)
+{
+	return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 static bool is_line_end(int c)
 {
 	return c == '\n' || c == '\r';
-}
-
-// After a read of "%f" that failed: whether the C library took the line end
-// that followed the text. glibc's scanf, and MinGW-w64's on msvcrt and on the
-// Universal CRT, do so where a line ends inside the word of an infinity or a
-// NaN ("n", "-i"): they read the line end and do not leave it unread. Told
-// from the byte before the read position in the FILE of those libraries,
-// which the Universal CRT gives through _get_stream_buffer_pointers.
-// musl's scanf leaves the line end unread, as ISO C says, and needs no
-// check; with any library not known here it says no.
-static bool scanf_took_line_end()
-{
-#if defined(__GLIBC__)
-	return stdin->_IO_read_ptr > stdin->_IO_read_base && is_line_end(stdin->_IO_read_ptr[-1]);
-#elif defined(_UCRT) || defined(_MSC_VER) // every Visual Studio since 2015 links the UCRT
-	char **base, **ptr;
-	int *count;
-	if (_get_stream_buffer_pointers(stdin, &base, &ptr, &count) != 0)
-		return false;
-	return *ptr != nullptr && *ptr > *base && is_line_end((*ptr)[-1]);
-#elif defined(__MINGW32__)
-	return stdin->_ptr > stdin->_base && is_line_end(stdin->_ptr[-1]);
-#else
-	return false;
-#endif
 }
 
 // ---- The program ----------------------------------------------------------
@@ -293,14 +284,218 @@ static bool skip_byte_order_mark()
 	return matched == 0 || matched == sizeof utf8;
 }
 
-// Reads the next number into als_gleitkomma with scanf's "%f". Returns 1
-// when it stored one; 0 when the text was not a number, and then the rest of
-// its line is dropped; EOF at the end of input. A read that fails ends the
-// program.
+// The word being read: the text up to the next white space, where no
+// number's text holds any. The next number's text begins at word_at.
+static char *word;
+static std::size_t word_size, word_length, word_at;
+
+// Reads the next word of the input into `word`, and leaves the white space
+// after it unread. Returns false at the end of input. A word too long for
+// the memory ends the program, as a read that fails.
+static bool read_word()
+{
+	int c;
+
+	do
+		c = next_char();
+	while (std::isspace(c));
+	word_length = word_at = 0;
+	if (c == EOF)
+		return false;
+	do {
+		if (word_length + 1 >= word_size) {
+			std::size_t size = word_size ? 2 * word_size : 256;
+			char *grown = size > word_size
+			                  ? static_cast<char *>(std::realloc(word, size))
+			                  : nullptr;
+			if (grown == nullptr) {
+				errno = ENOMEM;
+				fail("standard input", "reading failed");
+			}
+			word = grown;
+			word_size = size;
+		}
+		word[word_length++] = static_cast<char>(c);
+		c = word_byte();
+	} while (c != EOF && !is_space(c));
+	if (c == EOF && std::ferror(stdin))
+		fail("standard input", "reading failed");
+	if (c != EOF)
+		std::ungetc(c, stdin);
+	word[word_length] = '\0';
+	return true;
+}
+
+static bool is_digit(char c)
+{
+	return c >= '0' && c <= '9';
+}
+
+static const char *skip_sign(const char *s)
+{
+	return *s == '+' || *s == '-' ? s + 1 : s;
+}
+
+static const char *skip_digits(const char *s)
+{
+	while (is_digit(*s))
+		s++;
+	return s;
+}
+
+// The length of the decimal number that `s` begins with, or 0 where it does
+// not begin with one that every C library takes alike: a sign or none,
+// digits with at most one point, an exponent with digits or none, then
+// nothing that could go on a number.
+static std::size_t plain_length(const char *s)
+{
+	const char *whole = skip_sign(s), *t = skip_digits(whole);
+	bool digits = t > whole;
+
+	if (*t == '.') {
+		const char *fraction = t + 1;
+		t = skip_digits(fraction);
+		digits = digits || t > fraction;
+	}
+	if (!digits)
+		return 0;
+	if (*t == 'e' || *t == 'E') {
+		const char *exponent = skip_sign(t + 1);
+		t = skip_digits(exponent);
+		if (t == exponent)
+			return 0;
+	}
+	if (*t != '\0' && std::strchr("0123456789.eExXpP", *t) != nullptr)
+		return 0;
+	return static_cast<std::size_t>(t - s);
+}
+
+// A length of `s` that no C library's scanf takes more of: a sign, then an
+// infinity's or a NaN's letters with the parentheses of a NaN, or a decimal
+// or hexadecimal number with one point and its exponent. It keeps sscanf
+// from going through the rest of a long word at each number.
+static std::size_t extent(const char *s)
+{
+	const char *t = skip_sign(s);
+	bool hexadecimal = t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+
+	if (std::isalpha(static_cast<unsigned char>(*t))) {
+		for (int letters = 0; letters < 8 && std::isalpha(static_cast<unsigned char>(*t));
+		     letters++)
+			t++;
+		if (*t == '(')
+			while (*t != '\0' && *t++ != ')')
+				;
+		return static_cast<std::size_t>(t - s);
+	}
+	if (hexadecimal)
+		t += 2;
+	for (int part = 0; part < 2; part++) {
+		while (hexadecimal ? std::isxdigit(static_cast<unsigned char>(*t)) : is_digit(*t))
+			t++;
+		if (part == 0 && *t == '.')
+			t++;
+	}
+	if (hexadecimal ? *t == 'p' || *t == 'P' : *t == 'e' || *t == 'E')
+		t = skip_digits(skip_sign(t + 1));
+	return static_cast<std::size_t>(t - s);
+}
+
+static int hex_digit(char c)
+{
+	return is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// The float nearest to the hexadecimal number [s, end), taken by scanf
+// after its "0x": ties to even, subnormals, overflow to infinity.
+static float hexadecimal_value(const char *s, const char *end)
+{
+	std::uint64_t m = 0; // the leading digits, below 2^60: the value is m × 2^e,
+	std::int64_t e = 0;  // and a little more where a digit that is not
+	bool sticky = false; // zero was dropped
+	bool point = false;
+
+	for (; s < end && *s != 'p' && *s != 'P'; s++) {
+		if (*s == '.') {
+			point = true;
+			continue;
+		}
+		int digit = hex_digit(*s);
+		if (m >> 56 == 0) {
+			m = m * 16 + static_cast<std::uint64_t>(digit);
+			e -= point ? 4 : 0;
+		} else {
+			sticky = sticky || digit != 0;
+			e += point ? 0 : 4;
+		}
+	}
+	if (s < end && ++s < end) {
+		bool negative = *s == '-';
+		std::int64_t exponent = 0;
+		for (s = skip_sign(s); s < end; s++)
+			if (exponent < 100000000)
+				exponent = exponent * 10 + (*s - '0');
+		e += negative ? -exponent : exponent;
+	}
+	if (m == 0)
+		return 0;
+	int top = 63;
+	while (m >> top == 0)
+		top--;
+	// The value lies in [2^(top + e), 2^(top + e + 1)); its last bit kept is
+	// that of 2^low, 24 bits down, or 2^-149 for a subnormal.
+	if (top + e > 127)
+		return HUGE_VALF;
+	if (top + e < -150) // below half of 2^-149
+		return 0;
+	std::int64_t low = std::max<std::int64_t>(top + e - 23, -149);
+	std::int64_t shift = low - e;
+	std::uint64_t kept = m;
+	if (shift > 0) {
+		std::uint64_t below = m & ((std::uint64_t{1} << shift) - 1);
+		std::uint64_t half = std::uint64_t{1} << (shift - 1);
+		kept = m >> shift;
+		if (below > half || (below == half && (sticky || (kept & 1) != 0)))
+			kept++;
+	} else {
+		kept <<= -shift;
+	}
+	// A carry into bit 24, or into bit 23 of a subnormal, moves the
+	// exponent up by itself.
+	std::uint64_t bits = (static_cast<std::uint64_t>(low + 149) << 23) + kept;
+	if (bits >= 0x7F800000)
+		return HUGE_VALF;
+	float value;
+	std::uint32_t bits32 = static_cast<std::uint32_t>(bits);
+	std::memcpy(&value, &bits32, sizeof value);
+	return value;
+}
+
+// The float nearest to the number that scanf took, [s, end): its text read
+// again, as the C libraries do not all round it right. An infinity or a NaN
+// keeps the C library's value.
+static void store_nearest(const char *s, const char *end)
+{
+	bool negative = *s == '-';
+	float value = 0;
+
+	s = skip_sign(s);
+	if (!is_digit(*s) && *s != '.')
+		return;
+	if (end - s >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+		value = hexadecimal_value(s + 2, end);
+	else
+		fast_float::from_chars(s, end, value);
+	als_gleitkomma = negative ? -value : value;
+}
+
+// Reads the next number into als_gleitkomma: its text as scanf's "%f" would
+// take it, then its value correctly rounded. Returns 1 when it stored one; 0
+// when the text was not a number, and then the rest of its line is dropped;
+// EOF at the end of input. A read that fails ends the program.
 static int read_number()
 {
 	static bool at_start = true;
-	int c;
 
 	if (at_start) {
 		at_start = false;
@@ -309,29 +504,30 @@ static int read_number()
 			return 0;
 		}
 	}
-	// The white space is skipped here, so that the first character of the
-	// text is known if the read fails.
-	do
-		c = next_char();
-	while (std::isspace(c));
-	if (c == EOF)
+	if (word_at == word_length && !read_word())
 		return EOF;
-	std::ungetc(c, stdin);
-	int stored = std::scanf("%f", &als_gleitkomma);
-	// A character that is not white space was there to be read, so an EOF
-	// is a failure of the read, such as memory running out for a very long
-	// number; and after a read error a number may have been cut short.
-	if (stored == EOF || std::ferror(stdin))
-		fail("standard input", "reading failed");
-	if (stored == 1)
-		return 1;
-	// Only after a sign or the first letter of an infinity or a NaN, which
-	// the read has taken, can it have taken a line end as well. (strchr
-	// would find the string's own terminating zero.)
-	bool sign_or_letter = c != '\0' && std::strchr("+-iInN", c) != nullptr;
-	if (!sign_or_letter || !scanf_took_line_end())
+	char *text = word + word_at;
+	std::size_t rest = word_length - word_at;
+	std::size_t taken = plain_length(text);
+	if (taken == 0) {
+		// What the C library takes of any other text. A NUL byte ends
+		// the text for sscanf, as it is not a number.
+		std::size_t cut = std::min(extent(text) + 1, rest);
+		char saved = text[cut];
+		int length = 0;
+		text[cut] = '\0';
+		if (std::sscanf(text, "%f%n", &als_gleitkomma, &length) == 1)
+			taken = static_cast<std::size_t>(length);
+		text[cut] = saved;
+	}
+	if (taken == 0) {
+		word_at = word_length;
 		drop_line();
-	return 0;
+		return 0;
+	}
+	word_at += taken;
+	store_nearest(text, text + taken);
+	return 1;
 }
 
 // als_gleitkomma widened to double, its sign kept: RISC-V's conversion gives

@@ -5,7 +5,11 @@ and output regular files (beside the Python peer), a pipe into a file, and a
 pipe into a pipe. Runs alternate in order; it prints each one's median wall
 time, the peak memory from files, and the ratios.
 
-usage: python3 bench/run.py [--count N] [--rounds R]
+With --against PROGRAM, another build of float-inspector (such as one of
+an earlier commit) runs beside it, file -> file and in both pipelines, in
+the same turns, and the ratio of the two is printed: a paired comparison.
+
+usage: python3 bench/run.py [--count N] [--rounds R] [--against PROGRAM]
 """
 import argparse
 import os
@@ -97,6 +101,8 @@ def check_same_work(commands, numbers_path):
         sizes[name] = os.path.getsize(out)
     if lines["program"] != lines["floor"]:
         sys.exit("the program and the floor disagree on the integer lines")
+    if lines.get("against", lines["program"]) != lines["program"]:
+        sys.exit("the program and the one it is run against disagree on the integer lines")
     if len(lines["python"]) != len(lines["program"]):
         sys.exit("python gave %d reports, the program %d"
                  % (len(lines["python"]), len(lines["program"])))
@@ -130,10 +136,17 @@ def print_walls(title, samples):
     return wall["program"] / wall["floor"]
 
 
+def against(samples):
+    if "against" in samples:
+        print("program / against: %.2f" % (statistics.median(samples["program"])
+                                           / statistics.median(samples["against"])))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--count", type=int, default=1000000)
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--against", metavar="PROGRAM")
     args = parser.parse_args()
 
     build()
@@ -142,6 +155,8 @@ def main():
         "floor": [os.path.join(BUILD, "bench", "floor")],
         "python": [sys.executable, os.path.join(ROOT, "bench", "peer.py")],
     }
+    if args.against:
+        commands["against"] = [os.path.abspath(args.against)]
     big, small = numbers(args.count), numbers(1000)
     sizes = check_same_work(commands, big)
 
@@ -151,7 +166,7 @@ def main():
     peaks = {name: [] for name in commands}
     small_peaks = []
     names = list(commands)
-    piped = ["program", "floor"]
+    piped = ["program", "floor"] + (["against"] if args.against else [])
     pipe_file = {name: [] for name in piped}
     pipe_pipe = {name: [] for name in piped}
     out = os.path.join(BUILD, "reports.txt")
@@ -180,14 +195,18 @@ def main():
     print("python / program: %.2f  (target >= 3)" % (wall["python"] / wall["program"]))
     print("program peak memory, %d numbers / 1000 numbers: %d / %d KiB = %.2f  (target <= 1.10)"
           % (args.count, peak["program"], small_peak, peak["program"] / small_peak))
+    if args.against:
+        print("program / against: %.2f" % (wall["program"] / wall["against"]))
 
     ratio = print_walls("pipe -> file: cat NUMBERS | ... > file", pipe_file)
     print("program / floor:  %.2f  (target <= 1.25)" % ratio)
+    against(pipe_file)
     ratio = print_walls("pipe -> pipe: cat NUMBERS | ... | wc -c", pipe_pipe)
     print("program / floor:  %.2f  (the prompt is flushed before each read, one write(2) per"
           " number:" % ratio)
     print("                  a program driving float-inspector through pipes must see each"
           " prompt before it types)")
+    against(pipe_pipe)
 
 
 main()

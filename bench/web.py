@@ -55,7 +55,7 @@ def sizes(page):
     with open(os.path.join(WEB, "web", "float-inspector-page.js"), "rb") as f:
         program = f.read()
     line("of it the program (wasm in base64)", program)
-    print("target: at most 700 KB raw")
+    print("target: at most 760 KB raw, 210 KB gzip -9")
 
 
 def first_prompt(page, runs):

@@ -1,0 +1,430 @@
+// SPDX-License-Identifier: MIT
+// The rounding: an exact reference of the nearest float to a decimal, and
+// the program's values against it and against values worked out by hand.
+
+#include "suite.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <cmath>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <gnu/libc-version.h>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <unistd.h>
+
+namespace suite
+{
+namespace
+{
+
+// A natural number of any size, in 32-bit limbs, least significant first:
+// just enough arithmetic to compare a decimal with a float exactly.
+using Natural = std::vector<std::uint32_t>;
+
+// n = n × factor + addend
+void multiply_add(Natural &n, std::uint32_t factor, std::uint32_t addend)
+{
+	std::uint64_t carry = addend;
+	for (std::uint32_t &limb : n) {
+		carry += std::uint64_t{limb} * factor;
+		limb = static_cast<std::uint32_t>(carry);
+		carry >>= 32;
+	}
+	if (carry != 0)
+		n.push_back(static_cast<std::uint32_t>(carry));
+}
+
+void multiply_by_power(Natural &n, std::uint32_t base, int exponent)
+{
+	while (exponent-- > 0)
+		multiply_add(n, base, 0);
+}
+
+int compare(Natural a, Natural b)
+{
+	for (Natural *n : {&a, &b})
+		while (!n->empty() && n->back() == 0)
+			n->pop_back();
+	if (a.size() != b.size())
+		return a.size() < b.size() ? -1 : 1;
+	for (std::size_t i = a.size(); i-- > 0;)
+		if (a[i] != b[i])
+			return a[i] < b[i] ? -1 : 1;
+	return 0;
+}
+
+// A non-negative decimal, digits × 10^exponent.
+struct Decimal {
+	Natural digits;
+	int exponent;
+};
+
+Decimal parse_decimal(const std::string &text)
+{
+	Decimal d{{0}, 0};
+	bool in_fraction = false;
+	std::size_t at = 0;
+	for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; at++) {
+		if (text[at] == '.') {
+			in_fraction = true;
+			continue;
+		}
+		multiply_add(d.digits, 10, static_cast<std::uint32_t>(text[at] - '0'));
+		d.exponent -= in_fraction;
+	}
+	if (at < text.size())
+		d.exponent += std::stoi(text.substr(at + 1));
+	return d;
+}
+
+// Compares d with m × 2^q.
+int compare(const Decimal &d, std::uint64_t m, int q)
+{
+	Natural left = d.digits,
+	        right = {static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32)};
+	multiply_by_power(d.exponent >= 0 ? left : right, 10, std::abs(d.exponent));
+	multiply_by_power(q >= 0 ? right : left, 2, std::abs(q));
+	return compare(left, right);
+}
+
+// The value of the bits of a positive float as m × 2^q; the bits of infinity
+// stand for 2^128, which is where rounding to it begins.
+void value_of(std::uint32_t bits, std::uint64_t &m, int &q)
+{
+	std::uint32_t biased = bits >> 23;
+	m = biased == 0 ? bits : (bits & 0x7FFFFF) | 0x800000;
+	q = (biased == 0 ? 1 : static_cast<int>(biased)) - 150;
+}
+
+// The 32 bits of the float nearest to `text`, ties to even, worked out with
+// exact integers.
+std::int32_t nearest_float_bits(const std::string &text)
+{
+	bool negative = text[0] == '-';
+	Decimal d = parse_decimal(text.substr(text[0] == '-' || text[0] == '+'));
+	std::uint64_t m, m_high;
+	int q, q_high;
+	std::uint32_t low = 0, high = 0x7F800000; // value(low) <= d < value(high)
+	value_of(high, m, q);
+	if (compare(d, m, q) >= 0)
+		low = high;
+	while (high - low > 1) {
+		std::uint32_t middle = low + (high - low) / 2;
+		value_of(middle, m, q);
+		(compare(d, m, q) >= 0 ? low : high) = middle;
+	}
+	std::uint32_t bits = low;
+	if (low != high) {
+		// Twice d against the sum of its two neighbours.
+		value_of(low, m, q);
+		value_of(high, m_high, q_high);
+		if (q_high > q)
+			m_high <<= q_high - q;
+		Decimal twice = d;
+		multiply_add(twice.digits, 2, 0);
+		int side = compare(twice, m + m_high, q);
+		if (side > 0 || (side == 0 && (low & 1) != 0))
+			bits = high;
+	}
+	return static_cast<std::int32_t>(bits | (negative ? 0x80000000u : 0));
+}
+
+std::string random_decimal(std::mt19937 &rng)
+{
+	auto pick = [&rng](int low, int high) {
+		return std::uniform_int_distribution<int>(low, high)(rng);
+	};
+	std::string s = pick(0, 2) == 0 ? "" : pick(0, 1) ? "-" : "+";
+	int whole = pick(0, 12), fraction = pick(0, 12);
+	if (whole + fraction == 0)
+		whole = 1;
+	for (int i = 0; i < whole; i++)
+		s += static_cast<char>('0' + pick(0, 9));
+	if (fraction > 0 || pick(0, 1)) {
+		s += '.';
+		for (int i = 0; i < fraction; i++)
+			s += static_cast<char>('0' + pick(0, 9));
+	}
+	if (pick(0, 1))
+		s += (pick(0, 1) ? "e" : "E") + std::to_string(pick(-50, 40));
+	return s;
+}
+
+TEST(Conversion, RandomDecimalsAgreeWithExactRounding)
+{
+	std::mt19937 rng(20261220);
+	std::vector<std::string> decimals(3000);
+	std::string input;
+	for (auto &decimal : decimals) {
+		decimal = random_decimal(rng);
+		input += decimal + "\n";
+	}
+	Outcome r = run(input);
+	ASSERT_EQ(r.status, 0);
+	std::vector<std::string> integers = lines_after(r.out, "As integer: ");
+	ASSERT_EQ(integers.size(), decimals.size());
+	for (std::size_t i = 0; i < decimals.size(); i++)
+		EXPECT_EQ(integers[i], std::to_string(nearest_float_bits(decimals[i])))
+		    << decimals[i];
+}
+
+// The decimal digits of n.
+std::string decimal_digits(Natural n)
+{
+	std::string digits;
+	do {
+		std::uint64_t remainder = 0;
+		for (std::size_t i = n.size(); i-- > 0;) {
+			std::uint64_t part = remainder << 32 | n[i];
+			n[i] = static_cast<std::uint32_t>(part / 10);
+			remainder = part % 10;
+		}
+		digits.insert(digits.begin(), static_cast<char>('0' + remainder));
+		while (!n.empty() && n.back() == 0)
+			n.pop_back();
+	} while (!n.empty());
+	return digits;
+}
+
+// One less than a number of decimal digits that is not zero.
+std::string decremented(std::string digits)
+{
+	std::size_t at = digits.size() - 1;
+	for (; digits[at] == '0'; at--)
+		digits[at] = '9';
+	digits[at]--;
+	return digits;
+}
+
+// Decimals exactly halfway between two neighbouring floats, and a step of
+// 10^-21 of their last digit above and below: one rounding gives the tie to
+// the even float, and each step to its side. Rounding through double
+// precision first takes the steps for the tie itself, and rounds half of
+// them the wrong way.
+TEST(Conversion, HalfwayPointsAndATinyStepEitherSideRoundOnce)
+{
+	const std::string step_digits(20, '0'), nines(21, '9');
+	std::mt19937 rng(20261221);
+	std::uniform_int_distribution<std::uint32_t> finite(0, 0x7F7FFFFE); // below the largest
+	std::vector<std::string> decimals;
+	std::vector<std::int32_t> expected;
+	std::string input;
+	for (int i = 0; i < 1000; i++) {
+		std::uint32_t low = finite(rng), high = low + 1;
+		std::uint64_t m, m_high;
+		int q, q_high;
+		value_of(low, m, q);
+		value_of(high, m_high, q_high);
+		// The halfway point, (m + m_high × 2^(q_high - q)) × 2^(q - 1), as
+		// digits × 10^-places.
+		std::uint64_t sum = m + (m_high << (q_high - q));
+		Natural digits = {static_cast<std::uint32_t>(sum),
+		                  static_cast<std::uint32_t>(sum >> 32)};
+		int places = q - 1 < 0 ? 1 - q : 0;
+		multiply_by_power(digits, q - 1 < 0 ? 5 : 2, std::abs(q - 1));
+		std::string halfway = decimal_digits(digits);
+		std::string sign = i % 2 ? "-" : "";
+		std::uint32_t sign_bit = i % 2 ? 0x80000000u : 0;
+		std::uint32_t even = low % 2 == 0 ? low : high;
+		const std::pair<std::string, std::uint32_t> lines[] = {
+		    {halfway + "e-" + std::to_string(places), even},
+		    {halfway + step_digits + "1e-" + std::to_string(places + 21), high},
+		    {decremented(halfway) + nines + "e-" + std::to_string(places + 21), low},
+		};
+		for (const auto &line : lines) {
+			decimals.push_back(sign + line.first);
+			expected.push_back(static_cast<std::int32_t>(line.second | sign_bit));
+			input += decimals.back() + "\n";
+		}
+	}
+	Outcome r = run(input);
+	ASSERT_EQ(r.status, 0);
+	std::vector<std::string> integers = lines_after(r.out, "As integer: ");
+	ASSERT_EQ(integers.size(), decimals.size());
+	for (std::size_t i = 0; i < decimals.size(); i++)
+		EXPECT_EQ(integers[i], std::to_string(expected[i])) << decimals[i];
+}
+
+// The reference itself, on the table's decimals, whose integers were worked
+// out apart from it: halfway cases, subnormals, overflow.
+TEST(Conversion, ReferenceAgreesWithTheTable)
+{
+	int checked = 0;
+	for (const Case &c : cases) {
+		// A plain decimal on a line of its own.
+		std::string text = c.input.substr(0, c.input.find('\n'));
+		if (c.reports.size() != 1 || text.empty() || text.size() > 100 ||
+		    c.input != text + "\n" ||
+		    text.find_first_not_of("0123456789+-.eE") != text.npos)
+			continue;
+		EXPECT_EQ(std::to_string(nearest_float_bits(text)), c.reports[0].integer) << c.name;
+		checked++;
+	}
+	EXPECT_GE(checked, 20);
+}
+
+// One more than a number of decimal digits.
+std::string incremented(std::string digits)
+{
+	std::size_t at = digits.size();
+	while (at > 0 && digits[at - 1] == '9')
+		digits[--at] = '0';
+	if (at == 0)
+		return "1" + digits;
+	digits[at - 1]++;
+	return digits;
+}
+
+// The decimal digits D and places P of the point halfway between the
+// positive floats of bits `low` and `low + 1` (the bits of infinity stand
+// for 2^128), as D × 10^-P: (m + m_high × 2^(q_high - q)) × 2^(q - 1).
+std::pair<std::string, int> halfway_after(std::uint32_t low)
+{
+	std::uint64_t m, m_high;
+	int q, q_high;
+	value_of(low, m, q);
+	value_of(low + 1, m_high, q_high);
+	std::uint64_t sum = m + (m_high << (q_high - q));
+	Natural digits = {static_cast<std::uint32_t>(sum), static_cast<std::uint32_t>(sum >> 32)};
+	multiply_by_power(digits, q - 1 < 0 ? 5 : 2, std::abs(q - 1));
+	return {decimal_digits(digits), q - 1 < 0 ? 1 - q : 0};
+}
+
+// Each line's "As integer" and "As hexadecimal" against the bits expected.
+void expect_bits(const std::vector<std::pair<std::string, std::uint32_t>> &lines)
+{
+	std::string input;
+	for (const auto &line : lines)
+		input += line.first + "\n";
+	Outcome r = run(input);
+	ASSERT_EQ(r.status, 0);
+	EXPECT_EQ(r.err, "");
+	std::vector<std::string> integers = lines_after(r.out, "As integer: ");
+	std::vector<std::string> fields = lines_after(r.out, "As hexadecimal = ");
+	ASSERT_EQ(integers.size(), lines.size());
+	ASSERT_EQ(fields.size(), lines.size());
+	for (std::size_t i = 0; i < lines.size(); i++) {
+		std::string text = lines[i].first.substr(0, 60);
+		EXPECT_EQ(integers[i], std::to_string(static_cast<std::int32_t>(lines[i].second)))
+		    << text;
+		EXPECT_EQ(fields[i], field_of(lines[i].second)) << text;
+	}
+}
+
+// Ties written in full, and the same plus and minus 1 in the last digit,
+// either sign: between subnormals, where some go up to a power of two, at
+// the boundary to the normals, below 1, and at the top of the range, the
+// last one's tie going to infinity. The bits come from the exact reference.
+TEST(Conversion, TiesAndTheirNeighboursOnEveryBuild)
+{
+	const std::uint32_t lows[] = {0,        1,          2,          3,          4,
+	                              5,        7,          100,        4095,       0x7FFFFF,
+	                              0x800000, 0x3F7FFFFF, 0x3F800000, 0x7F7FFFFE, 0x7F7FFFFF};
+	std::vector<std::pair<std::string, std::uint32_t>> lines;
+	for (std::uint32_t low : lows) {
+		auto half = halfway_after(low);
+		for (const std::string &digits :
+		     {half.first, incremented(half.first), decremented(half.first)}) {
+			// As an integer times a power of ten, and with one digit before
+			// the point.
+			int power = static_cast<int>(digits.size()) - 1 - half.second;
+			const std::string forms[] = {digits + "e" + std::to_string(-half.second),
+			                             digits.substr(0, 1) + "." + digits.substr(1) +
+			                                 "e" + std::to_string(power)};
+			for (const std::string &form : forms)
+				for (const char *sign : {"", "-"}) {
+					std::string text = sign + form;
+					lines.push_back({text, static_cast<std::uint32_t>(
+					                           nearest_float_bits(text))});
+				}
+		}
+	}
+	// As the tie 1.5 × 2^-149 is written out, and a 1 two places after it.
+	lines.push_back(
+	    {"2.101947696487225606385594374934874196920392912814773657635602425834686624028790"
+	     "902229957282543182373046875e-45",
+	     2});
+	lines.push_back(
+	    {"-2.101947696487225606385594374934874196920392912814773657635602425834686624028790"
+	     "90222995728254318237304687501e-45",
+	     0x80000002});
+	expect_bits(lines);
+}
+
+// Numbers of 10^5, 10^6 and 10^7 digits, and exponents
+// beyond 19999 either way that the digits make up for. Worked out by hand:
+// 2^-24 = 5^24 × 10^-24 = 0.000000059604644775390625, so 1 + 2^-24 is
+// halfway between 1 (3F800000) and 1 + 2^-23 (3F800001), and 1 + 3 × 2^-24
+// halfway between 3F800001 and 3F800002. Zeros after a tie leave it a tie,
+// to the even neighbour; a 1 after them is above it, and nines after one
+// less in its last digit are below it. 1.5 is 1.1b × 2^0 (3FC00000); 2.5 is
+// 1.01b × 2^1 (40200000); 10 is 1.01b × 2^3 (41200000).
+TEST(Conversion, LongNumbersAndExponentsMadeUpForByDigits)
+{
+	const std::string tie_even = "1.000000059604644775390625";
+	const std::string tie_odd = "1.000000178813934326171875";
+	const std::string below_odd = "1.000000178813934326171874";
+	std::vector<std::pair<std::string, std::uint32_t>> lines;
+	for (std::size_t n : {100000, 1000000, 10000000})
+		for (const char *sign : {"", "-"}) {
+			std::uint32_t s = *sign ? 0x80000000u : 0;
+			lines.push_back({sign + tie_even + std::string(n, '0'), s | 0x3F800000});
+			lines.push_back(
+			    {sign + tie_even + std::string(n, '0') + "1", s | 0x3F800001});
+			lines.push_back({sign + tie_odd + std::string(n, '0'), s | 0x3F800002});
+			lines.push_back({sign + below_odd + std::string(n, '9'), s | 0x3F800001});
+		}
+	const std::pair<std::string, std::uint32_t> far[] = {
+	    {"1" + std::string(20000, '0') + "e-20000", 0x3F800000},
+	    {"0." + std::string(20000, '0') + "1e20001", 0x3F800000},
+	    {"0." + std::string(30000, '0') + "15e30001", 0x3FC00000},
+	    {"-25" + std::string(40000, '0') + "e-40001", 0xC0200000},
+	    {"1" + std::string(20000, '0') + "e-19999", 0x41200000},
+	    {"1e20000", 0x7F800000},
+	    {"1e-20000", 0},
+	};
+	lines.insert(lines.end(), std::begin(far), std::end(far));
+	expect_bits(lines);
+}
+
+// Hexadecimal floats, each rounded once, worked out by hand in units of
+// 2^-149 for the subnormals, of the last bit for the others.
+TEST(Conversion, HexadecimalFloatsRoundedOnce)
+{
+	const std::pair<std::string, std::uint32_t> lines[] = {
+	    // 2^-150 × (1 + 2^-28): just over half a unit, up to 1.
+	    {"0x1.0000001p-150", 1},
+	    {"-0x1.0000001p-150", 0x80000001},
+	    // 0x1C8CA03 × 2^-151 = 0x723280.C units: up to 0x723281.
+	    {"0x1.c8ca03p-127", 0x723281},
+	    // Exactly half a unit: the tie to the even 0; 1.5 units to 2; 3.5 to 4.
+	    {"0x1p-150", 0},
+	    {"-0x1p-150", 0x80000000},
+	    {"0x1.8p-149", 2},
+	    {"-0x3.8p-149", 0x80000004},
+	    // 0xFFFFFF × 2^-150 = 0x7FFFFF.8 units: the tie to the even 0x800000.
+	    {"0x0.ffffffp-126", 0x800000},
+	    // 1 + 2^-24 and a 1 a thousand digits later: just above the tie.
+	    {"0x1.000001" + std::string(1000, '0') + "1p0", 0x3F800001},
+	    {"0x1.000001p0", 0x3F800000},
+	    // The largest float and 0.46875 of its last bit: down; 0.96875: up,
+	    // to 2^128, infinity.
+	    {"0x1.fffffefp127", 0x7F7FFFFF},
+	    {"0x1.ffffffp127", 0x7F800000},
+	    // 0x8p-152 is 2^-149; the 29th digit after the point, 1, is 16^-29,
+	    // and 2^-116 × 2^-30 = 2^-146, 8 units.
+	    {"0x8p-152", 1},
+	    {"0x." + std::string(28, '0') + "1p-30", 8},
+	};
+	expect_bits({std::begin(lines), std::end(lines)});
+}
+
+} // namespace
+} // namespace suite
