@@ -45,9 +45,10 @@ var FloatPanel = (function () {
   // A line that holds one plain decimal number and nothing else, as
   // [digits, exponent]: the number is digits * 10^exponent.
   function typedNumber(line) {
-    if (typeof line !== 'string' || line.length > 1000)
+    line = String(line).replace(/\r?\n$/, '');
+    if (line.length > 1000)
       return null;
-    var m = /^[ \t]*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?[ \t]*\r?\n?$/.exec(line);
+    var m = /^[ \t]*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?[ \t]*$/.exec(line);
     if (!m || !(m[2] || m[3]))
       return null;
     var exponent = m[4] ? Number(m[4]) : 0;
