@@ -566,16 +566,19 @@ test('the panel\'s own function on the two kinds of NaN, which no input gives bo
 test('the panel shows no error where the line was not one plain number', async () => {
   const tab = await openPage(pagePath, desktop);
   await expectScreen(['', prompt], tab);
-  // Each of these gives 0.5, or a zero report for the word; the error of
-  // 0.5 typed as 0.5 is zero.
-  for (const [line, error] of [['0.5', '0, stored exactly'], ['  0.5  ', '0, stored exactly'],
-    ['1 0.5', undefined], ['0x1p-1', undefined], ['abc', undefined], ['5e-401', undefined],
-    ['0.' + '5'.padEnd(999, '0'), undefined], ['0.' + '5'.padEnd(998, '0'), '0, stored exactly'],
-    ['1e39', undefined]]) {
+  // 0.5 = 2^23 * 2^(126 - 150): e = 126, f = 0, bits 0x3F000000, stored
+  // exactly. The panel shows the last report of a line, a word's zero, and
+  // infinity for 1e39.
+  const half = 0x3F000000;
+  for (const [line, bits, error] of [['0.5', half, '0, stored exactly'], ['  0.5  ', half, '0, stored exactly'],
+    ['1 0.5', half, undefined], ['0x1p-1', half, undefined], ['abc', 0, undefined], ['5e-401', 0, undefined],
+    ['0.' + '5'.padEnd(999, '0'), half, undefined], ['0.' + '5'.padEnd(998, '0'), half, '0, stored exactly'],
+    ['1e39', 0x7F800000, undefined]]) {
     await tab.evaluate(() => { document.querySelector('[role=status]').textContent = ''; });
     await paste(line + '\n', tab);
     await tab.waitForFunction(() => document.querySelector('[role=status]').textContent);
-    assert.equal((await panelShown(tab))[1]['Error: stored minus typed'], error, line);
+    const [fields, rows] = await panelShown(tab);
+    assert.deepEqual([fields, rows['Error: stored minus typed']], [fieldsOf(bits), error], line);
   }
   await tab.close();
 });
