@@ -839,6 +839,51 @@ test('on a touch screen a report\'s hexadecimal digits can be selected as on any
   await tab.close();
 });
 
+test('on a touch screen a long press on the panel\'s exact value selects all of it', { skip: !chromiumOnly }, async () => {
+  const [tab] = await openPhone();
+  await tab.keyboard.type('0.1');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('0.1').concat([prompt]), tab);
+  await fold(tab); // folded at first on a phone
+  const selected = await tab.evaluate(() => {
+    const value = document.querySelector('#panel .exact-value dd');
+    value.scrollIntoView();
+    const box = value.getBoundingClientRect();
+    const under = document.caretRangeFromPoint(box.left + box.width / 3, box.top + box.height / 2);
+    const selection = getSelection();
+    selection.collapse(under.startContainer, under.startOffset);
+    selection.modify('move', 'backward', 'word');
+    selection.modify('extend', 'forward', 'word');
+    return String(selection);
+  });
+  // 0.1 is stored as 13421773 / 2^27 = 13421773 * 5^27 / 10^27.
+  assert.equal(selected, '0.' + (13421773n * 5n ** 27n).toString().padStart(27, '0'));
+  await tab.close();
+});
+
+test('the accessibility tree: the panel is a description list, read in order, and no live region', { skip: !chromiumOnly }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('-2');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('-2').concat([prompt]), tab);
+  const find = (node, match) => match(node) ? node :
+    (node.children || []).map((child) => find(child, match)).find(Boolean);
+  const list = find(await tab.accessibility.snapshot({ interestingOnly: false }),
+    (node) => node.role === 'DescriptionList');
+  const read = (node) => node.role === 'term' || node.role === 'definition' ?
+    [node.role + ' ' + textOfNode(node)] : (node.children || []).flatMap(read);
+  const textOfNode = (node) => node.role === 'StaticText' ? node.name :
+    (node.children || []).map(textOfNode).join('');
+  // -2 = -(2^23 * 2^(128 - 150)): sign 1, e = 128, f = 0.
+  assert.deepEqual(read(list).slice(0, 8), ['term Sign, bit 31', 'definition 1: \u2212',
+    'term Exponent, bits 30\u201323', 'definition 10000000 = 128: 2^(128 \u2212 127) = 2^1',
+    'term Fraction, bits 22\u20130', 'definition 0x000000, significand 1.' + '0'.repeat(23) + ' (binary)',
+    'term Class', 'definition normal']);
+  assert.ok(await tab.evaluate(() => !document.querySelector('#panel[aria-live], #panel [aria-live], #panel [role=status]')));
+  await tab.close();
+});
+
 test('on a touch screen End input and Stop do what Ctrl-D and Ctrl-C do', { skip: !chromiumOnly }, async () => {
   const [tab] = await openPhone();
   const press = async (label) => {
