@@ -69,9 +69,8 @@ def first_prompt(page, runs):
         said = done.stdout.split()
         times = [int(t) for t in said if t != "early"]
         early = len(said) - len(times)
-        print("  %-8s median %d ms, from %d to %d ms%s%s"
+        print("  %-8s median %d ms, from %d to %d ms  (target <= 500 ms)%s"
               % (engine, statistics.median(times), min(times), max(times),
-                 "  (target <= 500 ms)" if engine == "chromium" else "",
                  "; %d drawn before the watch began" % early if early else ""))
 
 
