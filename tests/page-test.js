@@ -649,6 +649,18 @@ for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phon
       layout.panel.top >= layout.terminal.bottom - 1, JSON.stringify(layout));
     assert.ok(apart(layout.panel, layout.terminal) && apart(layout.panel, layout.field), JSON.stringify(layout));
     await screenshot(tab, 'float-inspector-panel-' + (side === 'beside' ? 'desktop' : 'phone'));
+    if (side === 'below') {
+      // An on-screen keyboard takes half the height: the prompt and the
+      // field stay in view above the panel.
+      await tab.setViewport({ ...viewport, width: Math.max(viewport.width, session.narrowest), height: 420 });
+      await tab.waitForFunction(() => innerHeight === 420);
+      await expectScreen(reportOf('0.1').concat([prompt + ' 7']), tab);
+      const small = await layoutOf(tab);
+      assert.ok(small.field.top >= 0 && small.field.bottom <= 420 && apart(small.panel, small.field) &&
+        apart(small.panel, small.terminal), JSON.stringify(small));
+      await tab.setViewport({ ...viewport, width: Math.max(viewport.width, session.narrowest) });
+      await expectScreen(reportOf('0.1').concat([prompt + ' 7']), tab);
+    }
     // Folded, the terminal takes the room; the field stays at the prompt
     // and keeps the keyboard.
     await fold(tab);
