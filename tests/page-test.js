@@ -580,6 +580,16 @@ test('the panel shows no error where the line was not one plain number', async (
     const [fields, rows] = await panelShown(tab);
     assert.deepEqual([fields, rows['Error: stored minus typed']], [fieldsOf(bits), error], line);
   }
+  // Once the program has ended, and after it starts again, the panel keeps
+  // the last report: 1e39's infinity, which %8.6f prints as inf after five
+  // blanks.
+  const last = await panelShown(tab);
+  await withControl('d', tab);
+  await expectScreen(['Number:      inf', 'As integer: 2139095040', 'As hexadecimal = 7F800000', '', prompt, endLine], tab);
+  assert.deepEqual(await panelShown(tab), last);
+  await tab.keyboard.press('Enter');
+  await expectScreen(['Number:      inf', 'As integer: 2139095040', 'As hexadecimal = 7F800000', '', prompt, endLine, '', prompt], tab);
+  assert.deepEqual(await panelShown(tab), last);
   await tab.close();
 });
 
