@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 """Figures of the web page: its size, raw and gzipped, and of what it holds;
 in each browser engine the page is tested in (Chromium, Firefox, WebKit),
-the time from a cold load to the first prompt, and the time and the JS heap
-of a paste of 10,000 and of 100,000 lines; and the page's program, built
-for Node.js, against the native build on 1,000,000 numbers from file to
-file.
+the time from a cold load to the first prompt, the time and the JS heap
+of a paste of 10,000 and of 100,000 lines, and that of 10,000 lines against
+the same page without its panel, paired; and the page's program, built for
+Node.js, against the native build on 1,000,000 numbers from file to file.
 
 Builds the native program in Release mode (build-bench/) and the page and
 the build for Node.js (build-bench-web/, with Emscripten and the npm
@@ -13,7 +13,9 @@ packages that npm ci installed).
 usage: python3 bench/web.py [--count N] [--rounds R] [--paste-timeout S]
 """
 import argparse
+import base64
 import gzip
+import hashlib
 import os
 import statistics
 import subprocess
@@ -55,7 +57,7 @@ def sizes(page):
     with open(os.path.join(WEB, "web", "float-inspector-page.js"), "rb") as f:
         program = f.read()
     line("of it the program (wasm in base64)", program)
-    print("target: at most 760 KB raw, 210 KB gzip -9")
+    print("target: at most 760 KB raw, 210 KB gzipped")
 
 
 def first_prompt(page, runs):
@@ -67,9 +69,8 @@ def first_prompt(page, runs):
         said = done.stdout.split()
         times = [int(t) for t in said if t != "early"]
         early = len(said) - len(times)
-        print("  %-8s median %d ms, from %d to %d ms%s%s"
+        print("  %-8s median %d ms, from %d to %d ms  (target <= 500 ms)%s"
               % (engine, statistics.median(times), min(times), max(times),
-                 "  (target <= 500 ms)" if engine == "chromium" else "",
                  "; %d drawn before the watch began" % early if early else ""))
 
 
@@ -92,6 +93,50 @@ def paste(page, timeout):
                      "%d MB" % round(int(heap) / 1e6) if heap != "-" else "-"))
     print("  JS heap: Chromium's in use after the paste (the DevTools protocol's JSHeapUsedSize);")
     print("  Firefox and WebKit show theirs neither to the page nor to their drivers")
+
+
+def without_panel(page):
+    """A copy of the page whose panel is never drawn: its script is replaced
+    by one that takes each report and does nothing, named in the page's
+    policy by its hash as the page's own scripts are."""
+    with open(page, encoding="utf-8") as f:
+        html = f.read()
+    with open(os.path.join(ROOT, "web", "panel.js"), encoding="utf-8") as f:
+        panel = "\n" + f.read() + "\n"
+    stub = "\nvar FloatPanel = { show: function () {} };\n"
+
+    def digest(text):
+        return "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
+    script = "<script>" + panel + "</script>"
+    if script not in html or digest(panel) not in html:
+        raise SystemExit("bench/web.py: the page does not hold web/panel.js as built")
+    html = html.replace(script, "<script>" + stub + "</script>").replace(digest(panel), digest(stub))
+    copy = os.path.join(WEB, "without-panel", os.path.basename(page))
+    os.makedirs(os.path.dirname(copy), exist_ok=True)
+    with open(copy, "w", encoding="utf-8") as f:
+        f.write(html)
+    return copy
+
+
+def paired_paste(page, rounds, timeout, count=10000):
+    pages = {"panel": page, "no panel": without_panel(page)}
+    print()
+    print("a paste of %d lines with the panel and without it, paired, %d rounds each:"
+          % (count, rounds))
+    for engine in ENGINES:
+        times = {name: [] for name in pages}
+        for round_ in range(rounds):
+            for name in (list(pages) if round_ % 2 == 0 else list(pages)[::-1]):
+                done = subprocess.run(["node", os.path.join(ROOT, "bench", "paste.js"), pages[name],
+                                       engine, str(timeout), str(count)],
+                                      check=True, stdout=subprocess.PIPE, text=True)
+                said = done.stdout.split()
+                if said[1] == "not":
+                    raise SystemExit("bench/web.py: " + done.stdout.strip())
+                times[name].append(float(said[1]))
+        with_, without = statistics.median(times["panel"]), statistics.median(times["no panel"])
+        print("  %-8s with %.2f s, without %.2f s (medians): %.2f times  (target <= 1.2)"
+              % (engine, with_, without, with_ / without))
 
 
 def file_to_file(command, numbers, out):
@@ -138,6 +183,7 @@ def main():
     sizes(page)
     first_prompt(page, args.rounds)
     paste(page, args.paste_timeout)
+    paired_paste(page, args.rounds, args.paste_timeout)
     node_against_native(args.count, args.rounds)
 
 

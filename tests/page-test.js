@@ -103,6 +103,8 @@ async function expectScreen(rows, tab = page) {
   assert.deepEqual(screen, rows.concat(Array(screen.length - rows.length).fill('')));
 }
 
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 function report(number, integer, hex) {
   return ['Number: ' + number, 'As integer: ' + integer, 'As hexadecimal = ' + hex, ''];
 }
@@ -300,9 +302,13 @@ test('the status tells the latest report and the prompt, once the program waits'
 
 test('the page fills the window and follows it; screenshot at desktop width', async () => {
   await screenshot(page, 'float-inspector-page');
+  // The terminal and the panel, beside it or below it, share the window.
   const fills = () => page.evaluate(() => {
     const box = document.querySelector('.xterm-screen').getBoundingClientRect();
-    return [window.innerWidth - box.width < 40, window.innerHeight - box.height < 40];
+    const panel = document.getElementById('panel').getBoundingClientRect();
+    const beside = panel.left >= box.right;
+    return [window.innerWidth - (beside ? panel.width : 0) - box.width < 40,
+      window.innerHeight - (beside ? 0 : panel.height) - box.height < 40];
   });
   assert.deepEqual(await fills(), [true, true]);
   await page.setViewport({ width: 700, height: 400 });
@@ -406,6 +412,279 @@ test('a phone turned sideways and back: the screen rewrapped once, the field aft
   await tab.close();
 });
 
+// ---------------------------------------------------------------------------
+// The panel of the latest report's bits.
+
+// n / d as a plain decimal, every digit, by long division; d must be a
+// product of twos and fives, so that it ends.
+function exactDecimal(n, d) {
+  const sign = n < 0n ? '-' : '';
+  if (n < 0n)
+    n = -n;
+  let text = (n / d).toString(), rest = n % d;
+  if (rest)
+    text += '.';
+  while (rest) {
+    rest *= 10n;
+    text += (rest / d).toString();
+    rest %= d;
+  }
+  return sign + text;
+}
+const minus = '\u2212';
+const power = (k) => '2^' + (k < 0 ? minus + -k : k) + ' = ' +
+  (k < 0 ? exactDecimal(1n, 2n ** BigInt(-k)) : (2n ** BigInt(k)).toString());
+const two = (k) => 2n ** BigInt(k);
+const ten = (k) => 10n ** BigInt(k);
+
+// The patterns, each worked out by hand from its bits: sign s, exponent
+// field e, fraction f; a normal value is (2^23 + f) * 2^(e - 150), a
+// subnormal one f * 2^-149. The gap away from zero is 2^(max(e, 1) - 150);
+// toward zero the same but at a power of two (f = 0, e > 1), where the
+// values below are twice as close. value and error are [numerator,
+// denominator]; up and down the exponents of the gaps.
+const patterns = [
+  // 0 and -0: the least subnormal, 2^-149, either way.
+  { typed: '0', bits: 0x00000000, kind: 'zero', value: [0n, 1n], up: -149, down: -149, error: [0n, 1n] },
+  { typed: '-0', bits: 0x80000000, kind: 'zero', value: [0n, 1n], up: -149, down: -149, error: [0n, 1n] },
+  // 1 = 2^23 * 2^(127 - 150): 2^-23 up, 2^-24 down to 1 - 2^-24.
+  { typed: '1', bits: 0x3F800000, kind: 'normal', value: [1n, 1n], up: -23, down: -24, error: [0n, 1n] },
+  // e = 0x7B = 123, f = 0x4CCCCD: (8388608 + 5033165) / 2^27 = 13421773 / 2^27.
+  { typed: '0.1', bits: 0x3DCCCCCD, kind: 'normal', value: [13421773n, two(27)], up: -27, down: -27,
+    error: [13421773n * 10n - two(27), two(27) * 10n] },
+  // 2^24 (e = 151): 2 up, 1 down; 16777217 lies halfway and goes to the even one.
+  { typed: '16777217', bits: 0x4B800000, kind: 'normal', value: [two(24), 1n], up: 1, down: 0, error: [-1n, 1n] },
+  // f = 0x116C2 = 71362, a subnormal: 71362 / 2^149.
+  { typed: '1e-40', bits: 0x000116C2, kind: 'subnormal', value: [71362n, two(149)], up: -149, down: -149,
+    error: [71362n * ten(40) - two(149), two(149) * ten(40)] },
+  { typed: '1.401298464324817e-45', bits: 0x00000001, kind: 'subnormal', value: [1n, two(149)], up: -149, down: -149,
+    error: [ten(60) - 1401298464324817n * two(149), two(149) * ten(60)] },
+  // The largest subnormal, (2^23 - 1) / 2^149; the next one up is 2^-126.
+  { typed: '1.1754942e-38', bits: 0x007FFFFF, kind: 'subnormal', value: [two(23) - 1n, two(149)], up: -149, down: -149,
+    error: [(two(23) - 1n) * ten(45) - 11754942n * two(149), two(149) * ten(45)] },
+  // The smallest normal, 2^-126 (e = 1): its neighbours both 2^-149 away.
+  { typed: '1.17549435e-38', bits: 0x00800000, kind: 'normal', value: [1n, two(126)], up: -149, down: -149,
+    error: [ten(46) - 117549435n * two(126), two(126) * ten(46)] },
+  // The largest finite, (2^24 - 1) * 2^104 (e = 254): infinity above it.
+  { typed: '3.4028235e38', bits: 0x7F7FFFFF, kind: 'normal', value: [(two(24) - 1n) * two(104), 1n], up: null, down: 104,
+    error: [(two(24) - 1n) * two(104) - 34028235n * ten(31), 1n] },
+  { typed: 'inf', bits: 0x7F800000, kind: 'infinity' },
+  { typed: '-inf', bits: 0xFF800000, kind: 'infinity' },
+  { typed: 'nan', bits: 0x7FC00000, kind: 'quiet NaN' },
+];
+
+// What the panel should say of a pattern, by its term.
+function panelOf({ bits, kind, value, up, down, error }) {
+  const s = bits >>> 31, e = bits >>> 23 & 0xFF, f = bits & 0x7FFFFF;
+  const ebits = e.toString(2).padStart(8, '0'), fbits = f.toString(2).padStart(23, '0');
+  const meaning = e === 255 ? (f ? 'all ones, NaN' : 'all ones, infinity') :
+    e === 0 ? (f ? 'all zeros, 2^' + minus + '126, no leading 1' : 'all zeros, zero') :
+      '2^(' + e + ' ' + minus + ' 127) = 2^' + (e < 127 ? minus + (127 - e) : e - 127);
+  const rows = {
+    'Sign, bit 31': s + ': ' + (s ? minus : '+'),
+    'Exponent, bits 30\u201323': ebits + ' = ' + e + ': ' + meaning,
+    'Fraction, bits 22\u20130': '0x' + f.toString(16).toUpperCase().padStart(6, '0') +
+      (e === 255 ? '' : ', significand ' + (e ? '1.' : '0.') + fbits + ' (binary)'),
+    'Class': kind,
+  };
+  if (e === 255) {
+    rows['Exact value stored'] = f ? 'NaN, not a number' : (s ? minus : '+') + 'infinity';
+    rows['Gaps to the next values'] = 'none';
+    return rows;
+  }
+  rows['Exact value stored'] = (s ? '-' : '') + exactDecimal(value[0], value[1]);
+  const [above, below] = s ? [down, up] : [up, down];
+  const none = 'none: the next one is ' + (s ? minus : '+') + 'infinity';
+  rows['Gap to the next value up'] = above === null ? none : power(above);
+  rows['Gap to the next value down'] = below === null ? none : power(below);
+  if (error)
+    rows['Error: stored minus typed'] = error[0] === 0n ? '0, stored exactly' :
+      (error[0] > 0n ? '+' : '') + exactDecimal(error[0], error[1]);
+  return rows;
+}
+
+// The panel as shown: the bits of each field, then each term's description.
+function panelShown(tab) {
+  return tab.evaluate(() => [
+    Array.from(document.querySelectorAll('#panel .field'), (field) =>
+      field.querySelector('.name').textContent + ' ' + field.querySelector('.bits').textContent),
+    Object.fromEntries(Array.from(document.querySelectorAll('#panel dl > div'), (item) =>
+      [item.querySelector('dt').textContent, item.querySelector('dd').textContent])),
+  ]);
+}
+
+function fieldsOf(bits) {
+  const text = (bits >>> 0).toString(2).padStart(32, '0');
+  return ['Sign ' + text.slice(0, 1), 'Exponent ' + text.slice(1, 9), 'Fraction ' + text.slice(9)];
+}
+
+test('the panel shows each pattern\'s fields, exact value, gaps and error', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  assert.match(await tab.evaluate(() => document.getElementById('panel').textContent),
+    /Once you type a number, this shows its 32 bits/);
+  for (const pattern of patterns) {
+    await tab.keyboard.type(pattern.typed);
+    await tab.keyboard.press('Enter');
+    const hex = pattern.bits.toString(16).toUpperCase().padStart(8, '0').replace(/^0+(?=.)/, (zeros) => '.'.repeat(zeros.length));
+    await tab.waitForFunction((hex) => document.querySelector('[role=status]').textContent.includes('= ' + hex), {}, hex);
+    assert.deepEqual(await panelShown(tab), [fieldsOf(pattern.bits), panelOf(pattern)], pattern.typed);
+  }
+  await tab.close();
+});
+
+test('the panel gives every digit: 2^-149 has 105 significant ones', async () => {
+  // 2^-149 = 5^149 / 10^149, and 5^149 has floor(149 log10 5) + 1 =
+  // floor(104.1...) + 1 = 105 digits.
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('1e-45');
+  await tab.keyboard.press('Enter');
+  await tab.waitForFunction(() => document.querySelector('[role=status]').textContent.includes('= .......1'));
+  const exact = (await panelShown(tab))[1]['Exact value stored'];
+  assert.equal(exact.replace(/^0\.0*/, '').length, 105);
+  assert.equal(exact, '0.' + (5n ** 149n).toString().padStart(149, '0'));
+  await tab.close();
+});
+
+test('the panel\'s own function on the two kinds of NaN, which no input gives both of', async () => {
+  const kinds = await page.evaluate(() => [0x7FC00000, 0x7FA00000].map((bits) =>
+    Object.fromEntries(FloatPanel.describe(bits, '')).Class));
+  assert.deepEqual(kinds, ['quiet NaN', 'signalling NaN']);
+  const rows = await page.evaluate(() => FloatPanel.describe(0x7FA00000, 'nan'));
+  assert.deepEqual(Object.fromEntries(rows), {
+    Sign: '0: +',
+    Exponent: '11111111 = 255: all ones, NaN',
+    // 0x7FA00000 = 0 11111111 0100...0: bit 22, the quiet bit, clear.
+    Fraction: '0x200000',
+    Class: 'signalling NaN',
+    'Exact value': 'NaN, not a number',
+    Gaps: 'none',
+  });
+});
+
+test('the panel shows no error where the line was not one plain number', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  // 0.5 = 2^23 * 2^(126 - 150): e = 126, f = 0, bits 0x3F000000, stored
+  // exactly. The panel shows the last report of a line, a word's zero, and
+  // infinity for 1e39.
+  const half = 0x3F000000;
+  for (const [line, bits, error] of [['0.5', half, '0, stored exactly'], ['  0.5  ', half, '0, stored exactly'],
+    ['1 0.5', half, undefined], ['0x1p-1', half, undefined], ['abc', 0, undefined], ['5e-401', 0, undefined],
+    ['0.' + '5'.padEnd(999, '0'), half, undefined], ['0.' + '5'.padEnd(998, '0'), half, '0, stored exactly'],
+    ['1e39', 0x7F800000, undefined]]) {
+    await tab.evaluate(() => { document.querySelector('[role=status]').textContent = ''; });
+    await paste(line + '\n', tab);
+    await tab.waitForFunction(() => document.querySelector('[role=status]').textContent);
+    const [fields, rows] = await panelShown(tab);
+    assert.deepEqual([fields, rows['Error: stored minus typed']], [fieldsOf(bits), error], line);
+  }
+  // Once the program has ended, and after it starts again, the panel keeps
+  // the last report: 1e39's infinity, which %8.6f prints as inf after five
+  // blanks.
+  const last = await panelShown(tab);
+  await withControl('d', tab);
+  await expectScreen(['Number:      inf', 'As integer: 2139095040', 'As hexadecimal = 7F800000', '', prompt, endLine], tab);
+  assert.deepEqual(await panelShown(tab), last);
+  await tab.keyboard.press('Enter');
+  await expectScreen(['Number:      inf', 'As integer: 2139095040', 'As hexadecimal = 7F800000', '', prompt, endLine, '', prompt], tab);
+  assert.deepEqual(await panelShown(tab), last);
+  await tab.close();
+});
+
+test('during a paste the panel is drawn once, when the program waits', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await tab.evaluate(() => {
+    window.panelDrawn = 0;
+    new MutationObserver(() => window.panelDrawn++)
+      .observe(document.getElementById('panel-body'), { childList: true });
+  });
+  await paste(integers(1000).join('\n') + '\n', tab);
+  await expectScreen(reportOf('1000').concat([prompt]), tab);
+  await pause(200);
+  assert.equal(await tab.evaluate(() => window.panelDrawn), 1);
+  // 1000 = 1.953125 * 2^9: e = 136, f = 0.953125 * 2^23 = 0x7A0000.
+  assert.deepEqual((await panelShown(tab))[0], fieldsOf(0x447A0000));
+  await tab.close();
+});
+
+// The panel's box and the terminal's and the field's, and whether the page
+// scrolls sideways.
+function layoutOf(tab) {
+  return tab.evaluate(() => {
+    const box = (element) => {
+      const { left, top, right, bottom } = element.getBoundingClientRect();
+      return { left, top, right, bottom };
+    };
+    return {
+      open: document.getElementById('panel').open,
+      panel: box(document.getElementById('panel')),
+      terminal: box(document.querySelector('.xterm-screen')),
+      field: box(document.querySelector('input')),
+      wide: document.documentElement.scrollWidth > window.innerWidth,
+      focused: document.activeElement.matches('input[type=text]'),
+    };
+  });
+}
+const apart = (a, b) => a.right <= b.left + 1 || b.right <= a.left + 1 ||
+  a.bottom <= b.top + 1 || b.bottom <= a.top + 1;
+
+async function fold(tab) {
+  const summary = await tab.evaluate(() => {
+    const { x, y, width, height } = document.querySelector('#panel summary').getBoundingClientRect();
+    return { x: x + width / 2, y: y + height / 2 };
+  });
+  await tab.mouse.click(summary.x, summary.y);
+  await pause(300);
+}
+
+for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phone', phone, 'below']]) {
+  test('on ' + name + ' the panel is ' + side + ' the terminal, covers neither it nor the field, and folds', async () => {
+    const tab = await openPage(pagePath, { ...viewport, width: Math.max(viewport.width, session.narrowest) });
+    await expectScreen(['', prompt], tab);
+    let layout = await layoutOf(tab);
+    // Open at first on a wide screen only.
+    assert.equal(layout.open, side === 'beside');
+    if (!layout.open)
+      await fold(tab);
+    await tab.keyboard.type('0.1');
+    await tab.keyboard.press('Enter');
+    await tab.keyboard.type('7');
+    await expectScreen(reportOf('0.1').concat([prompt + ' 7']), tab);
+    layout = await layoutOf(tab);
+    assert.ok(layout.open && layout.focused && !layout.wide, JSON.stringify(layout));
+    assert.ok(side === 'beside' ? layout.panel.left >= layout.terminal.right - 1 :
+      layout.panel.top >= layout.terminal.bottom - 1, JSON.stringify(layout));
+    assert.ok(apart(layout.panel, layout.terminal) && apart(layout.panel, layout.field), JSON.stringify(layout));
+    await screenshot(tab, 'float-inspector-panel-' + (side === 'beside' ? 'desktop' : 'phone'));
+    if (side === 'below') {
+      // An on-screen keyboard takes half the height: the prompt and the
+      // field stay in view above the panel.
+      await tab.setViewport({ ...viewport, width: Math.max(viewport.width, session.narrowest), height: 420 });
+      await tab.waitForFunction(() => innerHeight === 420);
+      await expectScreen(reportOf('0.1').concat([prompt + ' 7']), tab);
+      const small = await layoutOf(tab);
+      assert.ok(small.field.top >= 0 && small.field.bottom <= 420 && apart(small.panel, small.field) &&
+        apart(small.panel, small.terminal), JSON.stringify(small));
+      await tab.setViewport({ ...viewport, width: Math.max(viewport.width, session.narrowest) });
+      await expectScreen(reportOf('0.1').concat([prompt + ' 7']), tab);
+    }
+    // Folded, the terminal takes the room; the field stays at the prompt
+    // and keeps the keyboard.
+    await fold(tab);
+    await tab.keyboard.type('5');
+    await expectScreen(reportOf('0.1').concat([prompt + ' 75']), tab);
+    const folded = await layoutOf(tab);
+    assert.ok(!folded.open && folded.focused && !folded.wide, JSON.stringify(folded));
+    assert.ok(folded.terminal.bottom > layout.terminal.bottom + 1 || folded.terminal.right > layout.terminal.right + 1,
+      JSON.stringify([layout, folded]));
+    assert.ok(apart(folded.panel, folded.terminal) && apart(folded.panel, folded.field), JSON.stringify(folded));
+    await tab.close();
+  });
+}
+
 test('on a desktop the touch screen\'s controls are hidden', async () => {
   assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('button'),
     (button) => [button.textContent, button.getClientRects().length])),
@@ -444,7 +723,6 @@ async function openPhone() {
   return [tab, await tab.createCDPSession()];
 }
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const keyCodes = { '-': 189, '.': 190 };
 function keyCode(character) {
   return keyCodes[character] || character.charCodeAt(0);
@@ -580,6 +858,51 @@ test('on a touch screen a report\'s hexadecimal digits can be selected as on any
   await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 100))));
   await expectScreen(reportOf('1').concat([prompt]), tab);
   assert.equal(await tab.evaluate(() => String(getSelection())), '3F800000');
+  await tab.close();
+});
+
+test('on a touch screen a long press on the panel\'s exact value selects all of it', { skip: !chromiumOnly }, async () => {
+  const [tab] = await openPhone();
+  await tab.keyboard.type('0.1');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('0.1').concat([prompt]), tab);
+  await fold(tab); // folded at first on a phone
+  const selected = await tab.evaluate(() => {
+    const value = document.querySelector('#panel .exact-value dd');
+    value.scrollIntoView();
+    const box = value.getBoundingClientRect();
+    const under = document.caretRangeFromPoint(box.left + box.width / 3, box.top + box.height / 2);
+    const selection = getSelection();
+    selection.collapse(under.startContainer, under.startOffset);
+    selection.modify('move', 'backward', 'word');
+    selection.modify('extend', 'forward', 'word');
+    return String(selection);
+  });
+  // 0.1 is stored as 13421773 / 2^27 = 13421773 * 5^27 / 10^27.
+  assert.equal(selected, '0.' + (13421773n * 5n ** 27n).toString().padStart(27, '0'));
+  await tab.close();
+});
+
+test('the accessibility tree: the panel is a description list, read in order, and no live region', { skip: !chromiumOnly }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('-2');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('-2').concat([prompt]), tab);
+  const find = (node, match) => match(node) ? node :
+    (node.children || []).map((child) => find(child, match)).find(Boolean);
+  const list = find(await tab.accessibility.snapshot({ interestingOnly: false }),
+    (node) => node.role === 'DescriptionList');
+  const read = (node) => node.role === 'term' || node.role === 'definition' ?
+    [node.role + ' ' + textOfNode(node)] : (node.children || []).flatMap(read);
+  const textOfNode = (node) => node.role === 'StaticText' ? node.name :
+    (node.children || []).map(textOfNode).join('');
+  // -2 = -(2^23 * 2^(128 - 150)): sign 1, e = 128, f = 0.
+  assert.deepEqual(read(list).slice(0, 8), ['term Sign, bit 31', 'definition 1: \u2212',
+    'term Exponent, bits 30\u201323', 'definition 10000000 = 128: 2^(128 \u2212 127) = 2^1',
+    'term Fraction, bits 22\u20130', 'definition 0x000000, significand 1.' + '0'.repeat(23) + ' (binary)',
+    'term Class', 'definition normal']);
+  assert.ok(await tab.evaluate(() => !document.querySelector('#panel[aria-live], #panel [aria-live], #panel [role=status]')));
   await tab.close();
 });
 

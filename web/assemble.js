@@ -2,13 +2,13 @@
 // Puts the page together: its template with the style sheets, the scripts
 // and the licences written in, so that it needs no other file.
 //
-// usage: node assemble.js VERSION PAGE TEMPLATE PAGE-CSS PAGE-JS XTERM-CSS
-//        XTERM-JS FIT-JS PROGRAM-JS LICENCE...
+// usage: node assemble.js VERSION PAGE TEMPLATE PAGE-CSS PAGE-JS PANEL-JS
+//        XTERM-CSS XTERM-JS FIT-JS PROGRAM-JS LICENCE...
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
 
-const [version, output, template, pageCss, pageJs, xtermCss, xtermJs, fitJs, programJs,
+const [version, output, template, pageCss, pageJs, panelJs, xtermCss, xtermJs, fitJs, programJs,
   ...licences] = process.argv.slice(2);
 const read = (path) => fs.readFileSync(path, 'utf8');
 
@@ -25,6 +25,7 @@ const pieces = {
   STYLE: inline(xtermCss, 'style') + '\n' + inline(pageCss, 'style'),
   XTERM: inline(xtermJs, 'script') + '\n' + inline(fitJs, 'script'),
   PROGRAM: inline(programJs, 'script'),
+  PANEL: inline(panelJs, 'script'),
   PAGE: inline(pageJs, 'script'),
   LICENCES: licences.map((path) => read(path).trim()).join('\n\n' + '='.repeat(72) + '\n\n'),
 };

@@ -65,6 +65,9 @@
     place();
   }
   window.addEventListener('resize', fitWindow);
+  // The panel beside or below takes its share of the window as it opens,
+  // folds or grows.
+  new ResizeObserver(fitWindow).observe(document.getElementById('terminal'));
   if (window.visualViewport)
     window.visualViewport.addEventListener('resize', fitWindow);
 
@@ -164,6 +167,7 @@
       reader: null, // the read that waits: { room, give }
       slice: 0,     // until when the program may run on before the page draws
       heard: '',    // what the program wrote since its last read
+      typed: '',    // the line handed over last, for the panel
       decoder: new TextDecoder(),
     };
     program = run;
@@ -224,6 +228,7 @@
         run.at = end;
       }
       show(line.endsWith('\n') ? line.slice(0, -1) + '\r\n' : line);
+      run.typed = run.typed.endsWith('\n') ? line : run.typed + line;
       bytes = encoder.encode(line);
     }
     var reader = run.reader;
@@ -234,9 +239,10 @@
   }
 
   // The program waits for the person: the status tells the latest report
-  // and the prompt, which also names the field.
+  // and the prompt, which also names the field, and the panel shows it.
   function waitForPerson(run) {
     var said = run.heard, clear = said.lastIndexOf('\x1b[2J');
+    FloatPanel.show(said.slice(clear < 0 ? 0 : clear), run.typed);
     var lines = said.slice(clear < 0 ? 0 : clear).replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '')
       .split(/\r?\n/).map(function (line) { return line.trim(); })
       .filter(function (line) { return line; });
