@@ -66,12 +66,13 @@ function screenshot(tab, name) {
 }
 
 // The rows of the terminal as drawn, each without its trailing blanks, with
-// the text of the field that the line is typed in where it lies over them.
+// the text of the field that the line is typed in where it lies over them:
+// from its first line's indent on, a row's width a line.
 function screenOf(tab) {
   return tab.evaluate(() => {
     const rows = Array.from(document.querySelectorAll('.xterm-rows > div'),
       (row) => row.textContent.replace(/\u00a0/g, ' '));
-    const field = document.querySelector('input');
+    const field = document.getElementById('line');
     const written = Array.from(document.querySelectorAll('.xterm-rows > div'))
       .find((row) => row.textContent.trim());
     if (field && field.value && written) {
@@ -80,9 +81,17 @@ function screenOf(tab) {
       const range = document.createRange();
       range.selectNodeContents(written);
       const width = range.getBoundingClientRect().width / written.textContent.length;
-      const row = Math.round((box.top - screen.top) / (screen.height / rows.length));
-      const column = Math.round((box.left - screen.left) / width);
-      rows[row] = rows[row].slice(0, column).padEnd(column) + field.value;
+      const columns = Math.round(screen.width / width);
+      const indent = parseFloat(getComputedStyle(field).textIndent) * box.width / field.offsetWidth;
+      let row = Math.round((box.top - screen.top) / (screen.height / rows.length));
+      let column = Math.round((box.left + indent - screen.left) / width);
+      for (const character of field.value) {
+        if (column === columns)
+          row++, column = 0;
+        if (row < rows.length)
+          rows[row] = rows[row].slice(0, column).padEnd(column) + character + rows[row].slice(column + 1);
+        column++;
+      }
     }
     return rows.map((row) => row.replace(/ +$/, ''));
   });
@@ -160,7 +169,7 @@ async function expectClipboard(text, tab = page) {
 test('the first prompt comes after an empty line, and the keyboard is taken', async () => {
   await expectScreen(['', prompt]);
   assert.equal(await page.title(), 'float-inspector 1.0.0');
-  assert.ok(await page.evaluate(() => document.activeElement.matches('input[type=text]')));
+  assert.ok(await page.evaluate(() => document.activeElement.id === 'line'));
 });
 
 test('each report of the table is alone at the top of the cleared screen', async () => {
@@ -402,7 +411,7 @@ test('a phone turned sideways and back: the screen rewrapped once, the field aft
   await tab.keyboard.press('Enter');
   await expectScreen(reportOf('7').concat([prompt]), tab);
   // Safari on iOS zooms the page into a field whose font is under 16px.
-  assert.ok(await tab.evaluate(() => parseFloat(getComputedStyle(document.querySelector('input')).fontSize) >= 16));
+  assert.ok(await tab.evaluate(() => parseFloat(getComputedStyle(document.getElementById('line')).fontSize) >= 16));
   await tab.close();
 });
 
@@ -608,7 +617,7 @@ test('on a touch screen End input and Stop do what Ctrl-D and Ctrl-C do', { skip
   await press('End input');
   await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt, endLine]), tab);
   // The field keeps the focus, and the on-screen keyboard stays open.
-  assert.ok(await tab.evaluate(() => document.activeElement.matches('input[type=text]')));
+  assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'));
   await tab.close();
 });
 
