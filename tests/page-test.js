@@ -136,6 +136,87 @@ function integers(count) {
   return Array.from({ length: count }, (_, i) => String(i + 1));
 }
 
+// LINES as the terminal shows them COLUMNS wide: each wrapped onto as many
+// rows as it takes.
+function wrapped(lines, columns) {
+  return lines.flatMap((line) => line === '' ? [''] : Array.from(
+    { length: Math.ceil(line.length / columns) }, (_, i) => line.slice(i * columns, (i + 1) * columns)));
+}
+
+// The terminal's columns: its screen's width over the width of a character.
+function columnsOf(tab) {
+  return tab.evaluate(() => {
+    const row = Array.from(document.querySelectorAll('.xterm-rows > div')).find((row) => row.textContent.trim());
+    const range = document.createRange();
+    range.selectNodeContents(row);
+    const cell = range.getBoundingClientRect().width / row.textContent.length;
+    return Math.round(document.querySelector('.xterm-screen').getBoundingClientRect().width / cell);
+  });
+}
+
+// The status, once it says TEXT; else fails showing what it said.
+async function expectStatus(text, tab = page) {
+  let said;
+  for (let waited = 0; waited < 3000; waited += 20) {
+    said = await tab.evaluate(() => document.querySelector('[role=status]').textContent);
+    if (said === text)
+      return;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  assert.equal(said, text);
+}
+
+// What the status says while the program waits after the report of NUMBER
+// (as reportOf gives it): the report's lines, then the prompt.
+function statusOf(rows) {
+  return rows.filter((row) => row).concat([prompt]).join('\n');
+}
+
+// The scrollback and the screen, as a person reads them: Shift-Page Up
+// until the top (or PAGES times), then Shift-Page Down a page at a time to the bottom, each
+// page joined to the rows before it where the two overlap. Returns the
+// rows; leaves the view at the bottom.
+async function scrollback(tab = page, pages = Infinity) {
+  const rows = () => tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+    requestAnimationFrame(() => resolve(Array.from(document.querySelectorAll('.xterm-rows > div'),
+      (row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')).join('\n'))))));
+  const pageBy = async (key) => {
+    await tab.keyboard.down('Shift');
+    await tab.keyboard.press(key);
+    await tab.keyboard.up('Shift');
+    return rows();
+  };
+  let seen = await rows(), before;
+  do {
+    before = seen;
+    seen = await pageBy('PageUp');
+  } while (seen !== before && --pages > 0);
+  const all = seen.split('\n');
+  for (;;) {
+    before = seen;
+    seen = await pageBy('PageDown');
+    if (seen === before)
+      return all;
+    const next = seen.split('\n');
+    let overlap = next.length;
+    while (overlap > 0 && all.slice(-overlap).join('\n') !== next.slice(0, overlap).join('\n'))
+      overlap--;
+    all.push(...next.slice(overlap));
+  }
+}
+
+// Fails unless each of BLOCKS (each some rows) is among ROWS, whole and in
+// order.
+function assertSeenInOrder(rows, blocks) {
+  const text = '\n' + rows.join('\n') + '\n';
+  let at = 0;
+  for (const block of blocks) {
+    const found = text.indexOf('\n' + block.join('\n') + '\n', at);
+    assert.ok(found >= 0, 'not seen in the scrollback, in order: ' + JSON.stringify(block));
+    at = found + 1;
+  }
+}
+
 async function typeLine(text) {
   await page.keyboard.type(text);
   await page.keyboard.press('Enter');
@@ -186,10 +267,21 @@ test('each report of the table is alone at the top of the cleared screen', async
     // Exactly rounded once, where a double first would give 0 and ...40.
     ['7.0064923216240854e-46', '0.000000', '1', '.......1'],
     ['0.00036393293703440577', '0.000364', '968805953', '39BECE41'],
+    // Pastes that end in empty lines, as copies from a spreadsheet do: the
+    // screen and the status hold the last number's report. 2.25 is 1.125
+    // times 2: exponent 128, fraction 0.125 = 2^-3 (bit 20).
+    ['5.5', '5.500000', '1085276160', '40B00000'],
+    ['2.25\n\n', '2.250000', '1074790400', '40100000'],
+    ['1\n2\n3\n\n', '3.000000', '1077936128', '40400000'],
+    ['0.5\n\n\n\n', '0.500000', '1056964608', '3F000000'],
   ];
   for (const [typed, number, integer, hex] of table) {
-    await typeLine(typed);
+    if (typed.includes('\n'))
+      await paste(typed);
+    else
+      await typeLine(typed);
     await expectScreen(report(number, integer, hex).concat([prompt]));
+    await expectStatus(statusOf(report(number, integer, hex)));
   }
 });
 
@@ -237,8 +329,25 @@ for (const count of [1000, 10000]) {
     // Each line echoed after its prompt, as it was read.
     const echoes = [...output.matchAll(/(?:^|,\): )(\d+)\n/g)].map((match) => match[1]);
     assert.deepEqual(echoes, numbers);
+    await expectStatus(statusOf(reportOf(String(count))));
+    if (count > 1000)
+      return;
+    // Each report was cleared off the screen into the scrollback, with the
+    // prompt that the next number was echoed on.
+    assertSeenInOrder(await scrollback(), numbers.map((number, i) =>
+      reportOf(number).concat([prompt + (i + 1 < count ? ' ' + numbers[i + 1] : '')])));
+    await expectScreen(reportOf(String(count)).concat([prompt]));
   });
 }
+
+test('a line of two numbers, 3,5: the report of 3 is in the scrollback above that of ,5', async () => {
+  await typeLine('3,5');
+  // The comma is no number: the zero report, and the rest of the line dropped.
+  await expectScreen(report('0.000000', '0', '.......0').concat([prompt]));
+  assertSeenInOrder(await scrollback(page, 2), [[prompt + ' 3,5'], reportOf('3').concat([prompt],
+    report('0.000000', '0', '.......0'), [prompt])]);
+  await expectScreen(report('0.000000', '0', '.......0').concat([prompt]));
+});
 
 test('Ctrl-D hands over what is typed so far, and ends the input at an empty line', async () => {
   await page.keyboard.type('12');

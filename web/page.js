@@ -94,7 +94,7 @@
     var size = Math.max(16, term.options.fontSize), scale = term.options.fontSize / size;
     if (column >= term.cols) // the next character starts the next row
       row++, column = 0;
-    var lines = Math.floor((column + field.value.length) / term.cols) + 1;
+    var lines = Math.ceil((column + field.value.length) / term.cols);
     lines = Math.max(1, Math.min(lines, term.rows - row));
     var indent = column * width / scale, line = height / scale;
     var right = (term.cols + 0.5) * width / scale, bottom = lines * line;
@@ -290,6 +290,7 @@
 
   function hand(text) {
     var run = program;
+    term.scrollToBottom();
     run.queue.push(text);
     if (run.reader)
       run.slice = performance.now() + 10;
@@ -382,6 +383,15 @@
     field.value = '';
     ended(run);
   }
+
+  // Shift-Page Up and Down page through the scrollback, as at a terminal.
+  field.addEventListener('keydown', function (event) {
+    var page = { PageUp: -1, PageDown: 1 }[event.key];
+    if (!page || !event.shiftKey || event.ctrlKey || event.altKey || event.metaKey)
+      return;
+    term.scrollPages(page);
+    event.preventDefault();
+  });
 
   document.addEventListener('keydown', function (event) {
     if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
