@@ -137,10 +137,12 @@ function integers(count) {
 }
 
 // LINES as the terminal shows them COLUMNS wide: each wrapped onto as many
-// rows as it takes.
+// rows as it takes, each row without its trailing blanks, as screenOf
+// reads it.
 function wrapped(lines, columns) {
   return lines.flatMap((line) => line === '' ? [''] : Array.from(
-    { length: Math.ceil(line.length / columns) }, (_, i) => line.slice(i * columns, (i + 1) * columns)));
+    { length: Math.ceil(line.length / columns) },
+    (_, i) => line.slice(i * columns, (i + 1) * columns).replace(/ +$/, '')));
 }
 
 // The terminal's columns: its screen's width over the width of a character.
@@ -434,23 +436,112 @@ function phoneWidth() {
   return Math.max(phone.width, session.narrowest);
 }
 
-test('at a phone\'s width the widest reports are not wrapped and nothing runs off', async () => {
-  const width = phoneWidth();
-  const tab = await openPage(pagePath, { ...phone, width });
-  await expectScreen(['', prompt], tab);
-  for (const [typed, number, integer, hex] of [
-    ['16777217', '16777216.000000', '1266679808', '4B800000'],
-    ['-3.4028235e38', '-340282346638528859811704183484516925440.000000', '-8388609', 'FF7FFFFF'],
-  ]) {
-    await tab.keyboard.type(typed);
-    await tab.keyboard.press('Enter');
-    await expectScreen(report(number, integer, hex).concat([prompt]), tab);
+// The widths and zooms a page is read at: a phone's (or the least that the
+// engine's window takes), a narrow phone's, and zoomed in, each as a
+// viewport of the CSS width with a device scale factor to match. At 400 %
+// a desktop is 320 CSS pixels wide, where nothing may scroll sideways.
+const readings = [
+  ['phone', () => ({ ...phone, width: phoneWidth() })],
+  ['phone-320', () => ({ ...phone, width: 320, height: 640 })],
+  ['phone-200', () => ({ ...phone, width: 195, height: 422, deviceScaleFactor: 4 })],
+  ['desktop-200', () => ({ width: 640, height: 400, deviceScaleFactor: 2 })],
+  ['desktop-400', () => ({ width: 320, height: 200, deviceScaleFactor: 4 })],
+];
+
+// The terminal and the field at VIEWPORT: the font at least LEAST CSS
+// pixels (12, or the browser's least font size), its glyphs no wider than
+// their cells; the widest report wrapped as the terminal wraps it; a long
+// number wrapping in the field at the row's end as it is typed, all of it
+// on the page; nothing running off the page or scrolling sideways.
+async function expectReadable(tab, viewport, least, name) {
+  await tab.waitForFunction(() => document.querySelector('.xterm-rows').textContent.trim());
+  const columns = await columnsOf(tab);
+  await expectScreen(wrapped(['', prompt], columns), tab);
+  const look = () => tab.evaluate(() => {
+    const rows = document.querySelector('.xterm-rows');
+    const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const field = document.getElementById('line').getBoundingClientRect();
+    // The glyphs as the browser draws them, beside the cell xterm.js gives them.
+    const probe = document.createElement('span');
+    probe.textContent = 'W'.repeat(10);
+    probe.style.letterSpacing = '0';
+    rows.firstElementChild.append(probe);
+    const glyph = probe.getBoundingClientRect().width / 10;
+    probe.remove();
+    return {
+      font: parseFloat(getComputedStyle(rows).fontSize), glyph,
+      cell: box.width / Math.round(box.width / glyph),
+      page: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+      window: [innerWidth, innerHeight],
+      screen: [box.left, box.right, box.top, box.bottom],
+      field: [field.left, field.right, field.top, field.bottom],
+    };
+  });
+  let seen = await look();
+  assert.ok(seen.font >= least, name + ': a font of ' + seen.font + 'px');
+  assert.ok(seen.glyph <= seen.cell + 0.01, name + ': glyphs wider than their cells: ' + [seen.glyph, seen.cell]);
+  const widest = report('-340282346638528859811704183484516925440.000000', '-8388609', 'FF7FFFFF');
+  await tab.keyboard.type('-3.4028235e38');
+  await tab.keyboard.press('Enter');
+  await expectScreen(wrapped(widest.concat([prompt]), columns), tab);
+  // Typed at the prompt: the field's first row is full after FILL
+  // characters, and the next one starts its second.
+  const lines = () => tab.evaluate(() => {
+    const field = document.getElementById('line'), height = field.style.height;
+    field.style.height = '0';
+    const content = field.scrollHeight / parseFloat(getComputedStyle(field).lineHeight);
+    field.style.height = height;
+    return Math.round(content);
+  });
+  const start = (prompt.length + 1) % columns, fill = columns - start;
+  const long = '0.' + '1'.repeat(Math.max(36, fill + 1) - 2);
+  await tab.keyboard.type(long.slice(0, fill));
+  assert.equal(await lines(), 1, name + ': the field\'s first row, full');
+  await tab.keyboard.type(long.slice(fill));
+  assert.equal(await lines(), Math.ceil((start + long.length) / columns), name + ': the field\'s rows');
+  await expectScreen(wrapped(widest.concat([prompt + ' ' + long]), columns), tab);
+  seen = await look();
+  const [width, height] = seen.window;
+  assert.ok(seen.page[0] <= width && seen.page[1] <= height, name + ': the page scrolls: ' + seen.page);
+  assert.ok(seen.screen[0] >= 0 && seen.screen[1] <= width && seen.screen[2] >= 0 && seen.screen[3] <= height,
+    name + ': the terminal runs off the page: ' + seen.screen);
+  assert.ok(seen.field[0] >= 0 && seen.field[1] <= width + seen.cell / 2 && seen.field[3] <= height,
+    name + ': the field runs off the page: ' + seen.field);
+  await screenshot(tab, 'float-inspector-page-' + name);
+  await tab.keyboard.press('Enter');
+  await expectScreen(wrapped(reportOf(long).concat([prompt]), columns), tab);
+}
+
+for (const [name, viewport] of readings) {
+  test('readable at ' + name + ': a font of 12px at least, lines wrapped, nothing cut off', async (t) => {
+    if (viewport().width < session.narrowest)
+      return t.skip('the window goes no narrower than ' + session.narrowest + ' px');
+    const tab = await openPage(pagePath, viewport());
+    try {
+      await expectReadable(tab, viewport(), 12, name);
+    } finally {
+      await tab.close();
+    }
+  });
+}
+
+// A reader who needs larger text sets the browser's least font size (not
+// MiniBrowser's, which has no option for it).
+test('with the browser\'s least font size at 20px: the terminal\'s font that size, no glyph overlapping', { skip: engine === 'webkit' }, async () => {
+  const larger = await launch(engine, { minimumFontSize: 20 });
+  try {
+    for (const [name, viewport] of readings.slice(0, 2)) {
+      const tab = await larger.open(pagePath, viewport(), recordTerminalOutput);
+      try {
+        await expectReadable(tab, viewport(), 20, name + '-least-20');
+      } finally {
+        await tab.close();
+      }
+    }
+    assert.deepEqual(larger.errors, []);
+  } finally {
+    await larger.close();
   }
-  const widths = await tab.evaluate(() => [document.documentElement.scrollWidth,
-    document.querySelector('.xterm-screen').getBoundingClientRect().right]);
-  assert.ok(widths[0] <= width && widths[1] <= width, 'wider than the phone: ' + widths);
-  await screenshot(tab, 'float-inspector-page-phone');
-  await tab.close();
 });
 
 test('of a paste, the text after the last line end stays in the field, to be edited', async () => {
@@ -718,13 +809,14 @@ test('on a touch screen End input and Stop do what Ctrl-D and Ctrl-C do', { skip
   await tab.keyboard.type('3');
   await tab.keyboard.press('Enter');
   await expectScreen(reportOf('123').concat([prompt]), tab);
+  const columns = await columnsOf(tab); // the line that says the program ended wraps
   await tab.keyboard.type('4');
   await press('Stop');
-  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine]), tab);
+  await expectScreen(wrapped(reportOf('123').concat([prompt + ' 4^C', endLine]), columns), tab);
   await tab.keyboard.press('Enter');
-  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt]), tab);
+  await expectScreen(wrapped(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt]), columns), tab);
   await press('End input');
-  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt, endLine]), tab);
+  await expectScreen(wrapped(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt, endLine]), columns), tab);
   // The field keeps the focus, and the on-screen keyboard stays open.
   assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'));
   await tab.close();
