@@ -748,6 +748,11 @@ test('the accessibility tree: the field is named by the prompt, the status holds
     (node.children || []).map(textOf).join('');
   const focused = find(await tree(), (node) => node.focused);
   assert.deepEqual([focused.role, focused.name], ['textbox', prompt]);
+  // The one text box, the field: xterm.js's own is not shown.
+  const boxes = (node) => (node.role === 'textbox' ? 1 : 0) +
+    (node.children || []).reduce((sum, child) => sum + boxes(child), 0);
+  assert.equal(boxes(await tree()), 1);
+  assert.ok(find(await tree(), (node) => node.role === 'main'), 'no main landmark');
   await tab.keyboard.type('0.1');
   await tab.keyboard.press('Enter');
   await expectScreen(reportOf('0.1').concat([prompt]), tab);
@@ -820,6 +825,56 @@ test('on a touch screen End input and Stop do what Ctrl-D and Ctrl-C do', { skip
   // The field keeps the focus, and the on-screen keyboard stays open.
   assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'));
   await tab.close();
+});
+
+// axe-core's rules, best practices among them, run in the page as it is
+// in five states; WebKit's driver runs no script given as text. Its
+// "incomplete" results (contrast over the field, which lies over the
+// terminal's rows, it cannot judge) are no violations.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+async function axeViolations(tab) {
+  await tab.evaluate(axeSource);
+  return tab.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }).then((results) =>
+    results.violations.map((violation) => violation.id + ': ' +
+      violation.nodes.map((node) => node.target.join(' ')).join(', '))));
+}
+
+test('axe-core finds nothing to fault: loaded, after a report, after a paste of 1,000 lines, ended, on a phone', { skip: engine === 'webkit' }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  try {
+    await expectScreen(['', prompt], tab);
+    assert.deepEqual(await axeViolations(tab), [], 'loaded');
+    await tab.keyboard.type('0.1');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('0.1').concat([prompt]), tab);
+    assert.deepEqual(await axeViolations(tab), [], 'after a report');
+    await paste(integers(1000).join('\n') + '\n', tab);
+    await expectScreen(reportOf('1000').concat([prompt]), tab);
+    assert.deepEqual(await axeViolations(tab), [], 'after a paste of 1,000 lines');
+    await withControl('d', tab);
+    await expectScreen(reportOf('1000').concat([prompt, endLine]), tab);
+    assert.deepEqual(await axeViolations(tab), [], 'once the program has ended');
+  } finally {
+    await tab.close();
+  }
+  // Where the engine emulates touch, the controls are shown.
+  if (engine !== 'chromium')
+    return;
+  const [phoneTab] = await openPhone();
+  try {
+    assert.deepEqual(await axeViolations(phoneTab), [], 'at 390 x 844 with touch');
+  } finally {
+    await phoneTab.close();
+  }
+});
+
+// The helper text area of xterm.js takes no keys here: a screen reader and
+// the Tab key find only the page's own field and the controls.
+test('xterm.js\'s own text area is out of the tab order and of what a screen reader is shown', async () => {
+  assert.deepEqual(await page.evaluate(() => {
+    const area = document.querySelector('.xterm-helper-textarea');
+    return [area.tabIndex, area.closest('[aria-hidden=true]') !== null];
+  }), [-1, true]);
 });
 
 // ---------------------------------------------------------------------------
