@@ -66,6 +66,7 @@
     }
     if (dimensions && (dimensions.cols !== term.cols || dimensions.rows !== term.rows))
       term.resize(dimensions.cols, dimensions.rows);
+    glyphFont = 0;
     place();
   }
   window.addEventListener('resize', fitTerminal);
@@ -87,6 +88,7 @@
   // column, and it covers only where its text goes. Its font is never
   // below 16px, at which Safari on iOS would zoom the page into it; it is
   // scaled down to the terminal's instead.
+  var glyphFont = 0, glyph; // the field's font size, and its glyphs' width at it
   function place() {
     var buffer = term.buffer.active, box = screen.getBoundingClientRect();
     var width = box.width / term.cols, height = box.height / term.rows;
@@ -104,7 +106,9 @@
     field.style.height = bottom + 'px';
     field.style.fontSize = size + 'px';
     field.style.lineHeight = line + 'px';
-    field.style.letterSpacing = width / scale - advance(size) + 'px';
+    if (glyphFont !== size)
+      glyph = advance(glyphFont = size);
+    field.style.letterSpacing = width / scale - glyph + 'px';
     field.style.textIndent = indent + 'px';
     field.style.clipPath = 'polygon(' + [[indent, 0], [right, 0], [right, bottom], [0, bottom],
       [0, line], [indent, line]].map(function (at) { return at[0] + 'px ' + at[1] + 'px'; }) + ')';
@@ -113,8 +117,17 @@
     if (coarse.matches)
       showCopyLayer(box, height);
   }
+  // A clear scrolls the screen away row by row: the field is placed once
+  // the frame is drawn.
+  var placing = 0;
   term.onRender(place);
-  term.onScroll(place);
+  term.onScroll(function () {
+    if (!placing)
+      placing = requestAnimationFrame(function () {
+        placing = 0;
+        place();
+      });
+  });
 
   // On a touch screen the terminal's rows take no touch selection, so the
   // same text lies over them, unseen until the browser's own selection
