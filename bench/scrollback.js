@@ -4,7 +4,8 @@
 // (390 x 844): a copy of the page with that depth (and without its policy,
 // which would refuse the changed script) is opened, the integers
 // 1..100,000 pasted through the real clipboard, which fills the
-// scrollback; then the JS heap in use after a garbage collection, beside
+// scrollback; then the memory in use after a garbage collection (the JS
+// heap and the array buffers' backing stores), beside
 // that before the paste, and the phone turned sideways and back, each turn
 // timed as xterm.js's resize, which rewraps every row kept. Prints a line
 // a depth: "DEPTH PASTE-SECONDS HEAP-BEFORE HEAP-AFTER SIDEWAYS-MS BACK-MS".
@@ -55,18 +56,20 @@ function watch(last) {
 async function measure(html, depth) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-scrollback-'));
   const copy = path.join(folder, 'page.html');
-  if (!html.includes('scrollback: 10000,'))
-    throw new Error('the page sets no scrollback of 10000');
-  fs.writeFileSync(copy, html.replace('scrollback: 10000,', 'scrollback: ' + depth + ',')
+  if (!/scrollback: \d+,/.test(html))
+    throw new Error('the page sets no scrollback');
+  fs.writeFileSync(copy, html.replace(/scrollback: \d+,/, 'scrollback: ' + depth + ',')
     .replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, ''));
   const session = await launch('chromium', { refuse: false });
   try {
     const tab = await session.open(copy, upright, new Function('(' + watch + ')(' + count + ')'));
     await tab.waitForFunction(() => document.querySelector('.xterm-rows').textContent.includes('Enter your'));
     const cdp = await tab.createCDPSession();
+    // The JS heap and the array buffers' memory, where xterm.js keeps its rows.
     const heap = async () => {
       await cdp.send('HeapProfiler.collectGarbage');
-      return (await tab.metrics()).JSHeapUsedSize;
+      const usage = await cdp.send('Runtime.getHeapUsage');
+      return usage.usedSize + usage.backingStorageSize;
     };
     const before = await heap();
     await withScratchArea(tab, Array.from({ length: count }, (_, i) => i + 1).join('\n') + '\n', ['a', 'c']);

@@ -243,7 +243,7 @@ function webdriverKey(name) {
     Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Control: Key.CONTROL, Shift: Key.SHIFT,
     Alt: Key.ALT, Tab: Key.TAB, Escape: Key.ESCAPE, Delete: Key.DELETE, Home: Key.HOME,
     End: Key.END, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
-    ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
+    ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN, PageUp: Key.PAGE_UP, PageDown: Key.PAGE_DOWN,
   };
   if (keys[name])
     return keys[name];

@@ -41,7 +41,7 @@
     // A cleared screen goes to the scrollback, as at tmux, VTE and PuTTY:
     // every report of a class's paste can be scrolled back to.
     scrollOnEraseInDisplay: true,
-    scrollback: 10000,
+    scrollback: 20000,
   });
   var fit = new FitAddon.FitAddon();
   term.loadAddon(fit);
