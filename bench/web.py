@@ -2,9 +2,10 @@
 """Figures of the web page: its size, raw and gzipped, and of what it holds;
 in each browser engine the page is tested in (Chromium, Firefox, WebKit),
 the time from a cold load to the first prompt, and the time and the JS heap
-of a paste of 10,000 and of 100,000 lines; and the page's program, built
-for Node.js, against the native build on 1,000,000 numbers from file to
-file.
+of a paste of 10,000 and of 100,000 lines; in Chromium, the first prompt
+over HTTP on a slow phone's network, the page gzipped and not, and what the
+scrollback costs at three depths; and the page's program, built for
+Node.js, against the native build on 1,000,000 numbers from file to file.
 
 Builds the native program in Release mode (build-bench/) and the page and
 the build for Node.js (build-bench-web/, with Emscripten and the npm
@@ -55,7 +56,7 @@ def sizes(page):
     with open(os.path.join(WEB, "web", "float-inspector-page.js"), "rb") as f:
         program = f.read()
     line("of it the program (wasm in base64)", program)
-    print("target: at most 700 KB raw")
+    print("target: at most 760 KB raw, 210 KB gzipped")
 
 
 def first_prompt(page, runs):
@@ -92,6 +93,36 @@ def paste(page, timeout):
                      "%d MB" % round(int(heap) / 1e6) if heap != "-" else "-"))
     print("  JS heap: Chromium's in use after the paste (the DevTools protocol's JSHeapUsedSize);")
     print("  Firefox and WebKit show theirs neither to the page nor to their drivers")
+
+
+def served(page, runs):
+    print()
+    print("first prompt over HTTP, Chromium as DevTools' Slow 4G with the CPU 4x slower,")
+    print("%d runs each in a fresh browser (bench/served.js):" % runs)
+    done = subprocess.run(["node", os.path.join(ROOT, "bench", "served.js"), page, str(runs)],
+                          check=True, stdout=subprocess.PIPE, text=True)
+    times = {}
+    for line in done.stdout.splitlines():
+        how, ms = line.split()
+        times.setdefault(how, []).append(int(ms))
+    for how, label in (("gzip", "gzipped"), ("plain", "as it is")):
+        print("  %-9s median %d ms, from %d to %d ms"
+              % (label, statistics.median(times[how]), min(times[how]), max(times[how])))
+
+
+def scrollback(page, depths):
+    print()
+    print("the scrollback, Chromium at 390 x 844, after a paste of 100,000 lines (bench/scrollback.js):")
+    print("  %8s %8s %10s %10s %9s %7s" % ("depth", "paste", "memory", "before it", "sideways", "back"))
+    done = subprocess.run(["node", os.path.join(ROOT, "bench", "scrollback.js"), page]
+                          + [str(depth) for depth in depths],
+                          check=True, stdout=subprocess.PIPE, text=True)
+    for line in done.stdout.splitlines():
+        depth, seconds, before, after, sideways, back = line.split()
+        print("  %8s %6.2f s %7.1f MB %7.1f MB %6s ms %4s ms"
+              % (depth, float(seconds), int(after) / 1e6, int(before) / 1e6, sideways, back))
+    print("  memory: the JS heap and the array buffers after a garbage collection; a turn:")
+    print("  xterm.js's resize, which rewraps every row kept; the page keeps 20,000")
 
 
 def file_to_file(command, numbers, out):
@@ -138,6 +169,8 @@ def main():
     sizes(page)
     first_prompt(page, args.rounds)
     paste(page, args.paste_timeout)
+    served(page, args.rounds)
+    scrollback(page, (1000, 20000, 50000))
     node_against_native(args.count, args.rounds)
 
 

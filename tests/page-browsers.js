@@ -4,6 +4,7 @@
 //
 //   const session = await launch('chromium' | 'firefox' | 'webkit', { refuse, minimumFontSize });
 //   const tab = await session.open(FILE, { width, height, isMobile, hasTouch });
+//   (in Chromium and Firefox, an http: or about: address instead of FILE)
 //   ...
 //   await session.collect(); // then session.outside and session.errors
 //   await session.close();
@@ -84,7 +85,7 @@ async function launchPuppeteer(engine, refuse, minimumFontSize) {
       tab.on('pageerror', (error) => session.errors.push(error.message));
       if (beforeScripts)
         await tab.evaluateOnNewDocument(beforeScripts);
-      await tab.goto('file://' + file);
+      await tab.goto(/^(https?|about):/.test(file) ? file : 'file://' + file);
       return tab;
     },
     async collect() {},
