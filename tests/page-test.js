@@ -468,9 +468,12 @@ async function expectReadable(tab, viewport, least, name) {
     rows.firstElementChild.append(probe);
     const glyph = probe.getBoundingClientRect().width / 10;
     probe.remove();
+    const written = Array.from(rows.children).find((row) => row.textContent.trim());
+    const range = document.createRange();
+    range.selectNodeContents(written);
     return {
       font: parseFloat(getComputedStyle(rows).fontSize), glyph,
-      cell: box.width / Math.round(box.width / glyph),
+      cell: range.getBoundingClientRect().width / written.textContent.length,
       page: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
       window: [innerWidth, innerHeight],
       screen: [box.left, box.right, box.top, box.bottom],
