@@ -508,7 +508,7 @@ async function expectReadable(tab, viewport, least, name) {
   assert.ok(seen.page[0] <= width && seen.page[1] <= height, name + ': the page scrolls: ' + seen.page);
   assert.ok(seen.screen[0] >= 0 && seen.screen[1] <= width && seen.screen[2] >= 0 && seen.screen[3] <= height,
     name + ': the terminal runs off the page: ' + seen.screen);
-  assert.ok(seen.field[0] >= 0 && seen.field[1] <= width + seen.cell / 2 && seen.field[3] <= height,
+  assert.ok(seen.field[0] >= 0 && seen.field[1] <= width + seen.cell / 4 && seen.field[3] <= height,
     name + ': the field runs off the page: ' + seen.field);
   await screenshot(tab, 'float-inspector-page-' + name);
   await tab.keyboard.press('Enter');

@@ -99,7 +99,7 @@
     var lines = Math.ceil((column + field.value.length) / term.cols);
     lines = Math.max(1, Math.min(lines, term.rows - row));
     var indent = column * width / scale, line = height / scale;
-    var right = (term.cols + 0.5) * width / scale, bottom = lines * line;
+    var right = (term.cols + 0.25) * width / scale, bottom = lines * line;
     field.style.left = box.left + 'px';
     field.style.top = box.top + row * height + 'px';
     field.style.width = right + 'px';
