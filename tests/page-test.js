@@ -692,6 +692,8 @@ const keyboards = [
   }],
   ['Gboard\'s shape, as fast as events go', '13.625', gboard(0)],
   ['Gboard\'s shape, 100 ms between its events', '6.25', gboard(100)],
+  // Longer than the rest of the prompt's row: the field wraps it.
+  ['Gboard\'s shape, a number longer than its row', '0.12345678901234567890123456789', gboard(0)],
   ['Gboard\'s Backspace: 12, a deletion, 9', '19', async (cdp) => {
     await gboard(0)(cdp, '12');
     await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified', commands: ['deleteBackward'] });
@@ -722,6 +724,11 @@ for (const [shape, number, type] of keyboards) {
   test('on-screen keyboards: ' + shape + ' reports ' + number, { skip: !chromiumOnly }, async () => {
     const [tab, cdp] = await openPhone();
     await type(cdp, number);
+    // All of the line is in view, however long: the field scrolls neither way.
+    assert.ok(await tab.evaluate(() => {
+      const field = document.getElementById('line');
+      return field.scrollWidth <= field.clientWidth && field.scrollHeight <= field.clientHeight;
+    }), 'the field hides some of ' + number);
     await tab.keyboard.press('Enter');
     await expectScreen(reportOf(number).concat([prompt]), tab);
     await tab.close();
