@@ -3,7 +3,9 @@
 in each browser engine the page is tested in (Chromium, Firefox, WebKit),
 the time from a cold load to the first prompt, the time and the JS heap
 of a paste of 10,000 and of 100,000 lines, and that of 10,000 lines against
-the same page without its panel, paired; and the page's program, built for
+the same page without its panel, paired; in Chromium, the first prompt
+over HTTP on a slow phone's network, the page gzipped and not, and what the
+scrollback costs at three depths; and the page's program, built for
 Node.js, against the native build on 1,000,000 numbers from file to file.
 
 Builds the native program in Release mode (build-bench/) and the page and
@@ -139,6 +141,36 @@ def paired_paste(page, rounds, timeout, count=10000):
               % (engine, with_, without, with_ / without))
 
 
+def served(page, runs):
+    print()
+    print("first prompt over HTTP, Chromium as DevTools' Slow 4G with the CPU 4x slower,")
+    print("%d runs each in a fresh browser (bench/served.js):" % runs)
+    done = subprocess.run(["node", os.path.join(ROOT, "bench", "served.js"), page, str(runs)],
+                          check=True, stdout=subprocess.PIPE, text=True)
+    times = {}
+    for line in done.stdout.splitlines():
+        how, ms = line.split()
+        times.setdefault(how, []).append(int(ms))
+    for how, label in (("gzip", "gzipped"), ("plain", "as it is")):
+        print("  %-9s median %d ms, from %d to %d ms"
+              % (label, statistics.median(times[how]), min(times[how]), max(times[how])))
+
+
+def scrollback(page, depths):
+    print()
+    print("the scrollback, Chromium at 390 x 844, after a paste of 100,000 lines (bench/scrollback.js):")
+    print("  %8s %8s %10s %10s %9s %7s" % ("depth", "paste", "memory", "before it", "sideways", "back"))
+    done = subprocess.run(["node", os.path.join(ROOT, "bench", "scrollback.js"), page]
+                          + [str(depth) for depth in depths],
+                          check=True, stdout=subprocess.PIPE, text=True)
+    for line in done.stdout.splitlines():
+        depth, seconds, before, after, sideways, back = line.split()
+        print("  %8s %6.2f s %7.1f MB %7.1f MB %6s ms %4s ms"
+              % (depth, float(seconds), int(after) / 1e6, int(before) / 1e6, sideways, back))
+    print("  memory: the JS heap and the array buffers after a garbage collection; a turn:")
+    print("  xterm.js's resize, which rewraps every row kept; the page keeps 20,000")
+
+
 def file_to_file(command, numbers, out):
     with open(numbers, "rb") as stdin, open(out, "wb") as stdout:
         start = time.perf_counter()
@@ -184,6 +216,8 @@ def main():
     first_prompt(page, args.rounds)
     paste(page, args.paste_timeout)
     paired_paste(page, args.rounds, args.paste_timeout)
+    served(page, args.rounds)
+    scrollback(page, (1000, 20000, 50000))
     node_against_native(args.count, args.rounds)
 
 

@@ -2,14 +2,15 @@
 // The three browser engines the page is tested in, each started and driven
 // its own way behind one interface:
 //
-//   const session = await launch('chromium' | 'firefox' | 'webkit', { refuse });
+//   const session = await launch('chromium' | 'firefox' | 'webkit', { refuse, minimumFontSize });
 //   const tab = await session.open(FILE, { width, height, isMobile, hasTouch });
+//   (in Chromium and Firefox, an http: or about: address instead of FILE)
 //   ...
 //   await session.collect(); // then session.outside and session.errors
 //   await session.close();
 //
 // A tab offers the part of puppeteer's Page that the cases use: keyboard
-// (type, press, down, up), mouse (move, down, up, click), evaluate,
+// (type, press, down, up), mouse (move, down, up, click, wheel), evaluate,
 // waitForFunction, setViewport, screenshot, title and close. Beside them,
 // withControl(tab, key) and withScratchArea(tab, text, keys), for keys with
 // Control held and the real clipboard.
@@ -17,7 +18,10 @@
 // Chromium and Firefox run headless under puppeteer-core (Firefox over
 // WebDriver BiDi), and refuse every request but the page's own file and its
 // data: addresses (unless refuse is false, as for a benchmark: it slows
-// every request a little). WebKit is WebKitGTK's MiniBrowser under its
+// every request a little). minimumFontSize sets the browser's least font
+// size, as a reader who needs larger text sets it (Chromium's and
+// Firefox's; MiniBrowser has no such option). WebKit is WebKitGTK's
+// MiniBrowser under its
 // WebDriver (WebKitWebDriver), on an X server of its own (Xvfb). That
 // driver cannot stop a request, so the browser is given a proxy here that
 // answers every request with 404 and notes it, and each tab's resource
@@ -26,23 +30,34 @@
 const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
+const os = require('node:os');
 const path = require('node:path');
 
-async function launch(engine, { refuse = true } = {}) {
+async function launch(engine, { refuse = true, minimumFontSize = 0 } = {}) {
   if (engine === 'chromium' || engine === 'firefox')
-    return launchPuppeteer(engine, refuse);
+    return launchPuppeteer(engine, refuse, minimumFontSize);
   if (engine === 'webkit')
     return launchWebKit();
   throw new Error('no such engine: ' + engine + ' (chromium, firefox or webkit)');
 }
 
-async function launchPuppeteer(engine, refuse) {
+async function launchPuppeteer(engine, refuse, minimumFontSize) {
   const puppeteer = require('puppeteer-core');
+  // Chromium reads its least font size from the profile's preferences.
+  let profile;
+  if (engine === 'chromium' && minimumFontSize) {
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-chromium-'));
+    fs.mkdirSync(path.join(profile, 'Default'));
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
+      JSON.stringify({ webkit: { webprefs: { minimum_font_size: minimumFontSize } } }));
+  }
   const browser = await puppeteer.launch(engine === 'firefox' ? {
     browser: 'firefox',
     executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    extraPrefsFirefox: minimumFontSize ? { 'font.minimum-size.x-western': minimumFontSize } : {},
   } : {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    userDataDir: profile,
     // Chromium's sandbox cannot start as root.
     args: process.getuid() === 0 ? ['--no-sandbox'] : [],
   });
@@ -70,12 +85,14 @@ async function launchPuppeteer(engine, refuse) {
       tab.on('pageerror', (error) => session.errors.push(error.message));
       if (beforeScripts)
         await tab.evaluateOnNewDocument(beforeScripts);
-      await tab.goto('file://' + file);
+      await tab.goto(/^(https?|about):/.test(file) ? file : 'file://' + file);
       return tab;
     },
     async collect() {},
     async close() {
       await browser.close();
+      if (profile)
+        fs.rmSync(profile, { recursive: true, force: true });
     },
   };
   return session;
@@ -227,7 +244,7 @@ function webdriverKey(name) {
     Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Control: Key.CONTROL, Shift: Key.SHIFT,
     Alt: Key.ALT, Tab: Key.TAB, Escape: Key.ESCAPE, Delete: Key.DELETE, Home: Key.HOME,
     End: Key.END, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
-    ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
+    ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN, PageUp: Key.PAGE_UP, PageDown: Key.PAGE_DOWN,
   };
   if (keys[name])
     return keys[name];
@@ -265,6 +282,11 @@ class WebKitTab {
       click: (x, y) => actions((a) => {
         this.pointer = { x, y };
         return a.move(to(x, y)).press().release();
+      }),
+      // At the pointer, as puppeteer's.
+      wheel: ({ deltaX = 0, deltaY = 0 } = {}) => actions((a) => {
+        const { x, y } = to(this.pointer.x, this.pointer.y);
+        return a.scroll(x, y, Math.round(deltaX), Math.round(deltaY));
       }),
     };
   }

@@ -66,12 +66,13 @@ function screenshot(tab, name) {
 }
 
 // The rows of the terminal as drawn, each without its trailing blanks, with
-// the text of the field that the line is typed in where it lies over them.
+// the text of the field that the line is typed in where it lies over them:
+// from its first line's indent on, a row's width a line.
 function screenOf(tab) {
   return tab.evaluate(() => {
     const rows = Array.from(document.querySelectorAll('.xterm-rows > div'),
       (row) => row.textContent.replace(/\u00a0/g, ' '));
-    const field = document.querySelector('input');
+    const field = document.getElementById('line');
     const written = Array.from(document.querySelectorAll('.xterm-rows > div'))
       .find((row) => row.textContent.trim());
     if (field && field.value && written) {
@@ -80,9 +81,17 @@ function screenOf(tab) {
       const range = document.createRange();
       range.selectNodeContents(written);
       const width = range.getBoundingClientRect().width / written.textContent.length;
-      const row = Math.round((box.top - screen.top) / (screen.height / rows.length));
-      const column = Math.round((box.left - screen.left) / width);
-      rows[row] = rows[row].slice(0, column).padEnd(column) + field.value;
+      const columns = Math.round(screen.width / width);
+      const indent = parseFloat(getComputedStyle(field).textIndent) * box.width / field.offsetWidth;
+      let row = Math.round((box.top - screen.top) / (screen.height / rows.length));
+      let column = Math.round((box.left + indent - screen.left) / width);
+      for (const character of field.value) {
+        if (column === columns)
+          row++, column = 0;
+        if (row < rows.length)
+          rows[row] = rows[row].slice(0, column).padEnd(column) + character + rows[row].slice(column + 1);
+        column++;
+      }
     }
     return rows.map((row) => row.replace(/ +$/, ''));
   });
@@ -129,6 +138,89 @@ function integers(count) {
   return Array.from({ length: count }, (_, i) => String(i + 1));
 }
 
+// LINES as the terminal shows them COLUMNS wide: each wrapped onto as many
+// rows as it takes, each row without its trailing blanks, as screenOf
+// reads it.
+function wrapped(lines, columns) {
+  return lines.flatMap((line) => line === '' ? [''] : Array.from(
+    { length: Math.ceil(line.length / columns) },
+    (_, i) => line.slice(i * columns, (i + 1) * columns).replace(/ +$/, '')));
+}
+
+// The terminal's columns: its screen's width over the width of a character.
+function columnsOf(tab) {
+  return tab.evaluate(() => {
+    const row = Array.from(document.querySelectorAll('.xterm-rows > div')).find((row) => row.textContent.trim());
+    const range = document.createRange();
+    range.selectNodeContents(row);
+    const cell = range.getBoundingClientRect().width / row.textContent.length;
+    return Math.round(document.querySelector('.xterm-screen').getBoundingClientRect().width / cell);
+  });
+}
+
+// The status, once it says TEXT; else fails showing what it said.
+async function expectStatus(text, tab = page) {
+  let said;
+  for (let waited = 0; waited < 3000; waited += 20) {
+    said = await tab.evaluate(() => document.querySelector('[role=status]').textContent);
+    if (said === text)
+      return;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  assert.equal(said, text);
+}
+
+// What the status says while the program waits after the report of NUMBER
+// (as reportOf gives it): the report's lines, then the prompt.
+function statusOf(rows) {
+  return rows.filter((row) => row).concat([prompt]).join('\n');
+}
+
+// The scrollback and the screen, as a person reads them: Shift-Page Up
+// until the top (or PAGES times), then Shift-Page Down a page at a time to the bottom, each
+// page joined to the rows before it where the two overlap. Returns the
+// rows; leaves the view at the bottom.
+async function scrollback(tab = page, pages = Infinity) {
+  const rows = () => tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+    requestAnimationFrame(() => resolve(Array.from(document.querySelectorAll('.xterm-rows > div'),
+      (row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')).join('\n'))))));
+  const pageBy = async (key) => {
+    await tab.keyboard.down('Shift');
+    await tab.keyboard.press(key);
+    await tab.keyboard.up('Shift');
+    return rows();
+  };
+  let seen = await rows(), before;
+  do {
+    before = seen;
+    seen = await pageBy('PageUp');
+  } while (seen !== before && --pages > 0);
+  const all = seen.split('\n');
+  for (;;) {
+    before = seen;
+    seen = await pageBy('PageDown');
+    if (seen === before)
+      return all;
+    const next = seen.split('\n');
+    let overlap = next.length;
+    while (overlap > 0 && all.slice(-overlap).join('\n') !== next.slice(0, overlap).join('\n'))
+      overlap--;
+    all.push(...next.slice(overlap));
+  }
+}
+
+// Fails unless each of BLOCKS (each some rows) is among ROWS, whole and in
+// order.
+function assertSeenInOrder(rows, blocks) {
+  const text = '\n' + rows.join('\n') + '\n';
+  let at = 0;
+  for (const block of blocks) {
+    const found = text.indexOf('\n' + block.join('\n') + '\n', at);
+    assert.ok(found >= 0, 'not seen in the scrollback, in order: ' + JSON.stringify(block));
+    at = found + 1;
+  }
+}
+
 async function typeLine(text) {
   await page.keyboard.type(text);
   await page.keyboard.press('Enter');
@@ -162,7 +254,7 @@ async function expectClipboard(text, tab = page) {
 test('the first prompt comes after an empty line, and the keyboard is taken', async () => {
   await expectScreen(['', prompt]);
   assert.equal(await page.title(), 'float-inspector 1.0.0');
-  assert.ok(await page.evaluate(() => document.activeElement.matches('input[type=text]')));
+  assert.ok(await page.evaluate(() => document.activeElement.id === 'line'));
 });
 
 test('each report of the table is alone at the top of the cleared screen', async () => {
@@ -179,10 +271,21 @@ test('each report of the table is alone at the top of the cleared screen', async
     // Exactly rounded once, where a double first would give 0 and ...40.
     ['7.0064923216240854e-46', '0.000000', '1', '.......1'],
     ['0.00036393293703440577', '0.000364', '968805953', '39BECE41'],
+    // Pastes that end in empty lines, as copies from a spreadsheet do: the
+    // screen and the status hold the last number's report. 2.25 is 1.125
+    // times 2: exponent 128, fraction 0.125 = 2^-3 (bit 20).
+    ['5.5', '5.500000', '1085276160', '40B00000'],
+    ['2.25\n\n', '2.250000', '1074790400', '40100000'],
+    ['1\n2\n3\n\n', '3.000000', '1077936128', '40400000'],
+    ['0.5\n\n\n\n', '0.500000', '1056964608', '3F000000'],
   ];
   for (const [typed, number, integer, hex] of table) {
-    await typeLine(typed);
+    if (typed.includes('\n'))
+      await paste(typed);
+    else
+      await typeLine(typed);
     await expectScreen(report(number, integer, hex).concat([prompt]));
+    await expectStatus(statusOf(report(number, integer, hex)));
   }
 });
 
@@ -230,8 +333,25 @@ for (const count of [1000, 10000]) {
     // Each line echoed after its prompt, as it was read.
     const echoes = [...output.matchAll(/(?:^|,\): )(\d+)\n/g)].map((match) => match[1]);
     assert.deepEqual(echoes, numbers);
+    await expectStatus(statusOf(reportOf(String(count))));
+    if (count > 1000)
+      return;
+    // Each report was cleared off the screen into the scrollback, with the
+    // prompt that the next number was echoed on.
+    assertSeenInOrder(await scrollback(), numbers.map((number, i) =>
+      reportOf(number).concat([prompt + (i + 1 < count ? ' ' + numbers[i + 1] : '')])));
+    await expectScreen(reportOf(String(count)).concat([prompt]));
   });
 }
+
+test('a line of two numbers, 3,5: the report of 3 is in the scrollback above that of ,5', async () => {
+  await typeLine('3,5');
+  // The comma is no number: the zero report, and the rest of the line dropped.
+  await expectScreen(report('0.000000', '0', '.......0').concat([prompt]));
+  assertSeenInOrder(await scrollback(page, 2), [[prompt + ' 3,5'], reportOf('3').concat([prompt],
+    report('0.000000', '0', '.......0'), [prompt])]);
+  await expectScreen(report('0.000000', '0', '.......0').concat([prompt]));
+});
 
 test('Ctrl-D hands over what is typed so far, and ends the input at an empty line', async () => {
   await page.keyboard.type('12');
@@ -322,23 +442,115 @@ function phoneWidth() {
   return Math.max(phone.width, session.narrowest);
 }
 
-test('at a phone\'s width the widest reports are not wrapped and nothing runs off', async () => {
-  const width = phoneWidth();
-  const tab = await openPage(pagePath, { ...phone, width });
-  await expectScreen(['', prompt], tab);
-  for (const [typed, number, integer, hex] of [
-    ['16777217', '16777216.000000', '1266679808', '4B800000'],
-    ['-3.4028235e38', '-340282346638528859811704183484516925440.000000', '-8388609', 'FF7FFFFF'],
-  ]) {
-    await tab.keyboard.type(typed);
-    await tab.keyboard.press('Enter');
-    await expectScreen(report(number, integer, hex).concat([prompt]), tab);
+// The widths and zooms a page is read at: a phone's (or the least that the
+// engine's window takes), a narrow phone's, and zoomed in, each as a
+// viewport of the CSS width with a device scale factor to match. At 400 %
+// a desktop is 320 CSS pixels wide, where nothing may scroll sideways.
+const readings = [
+  ['phone', () => ({ ...phone, width: phoneWidth() })],
+  ['phone-320', () => ({ ...phone, width: 320, height: 640 })],
+  ['phone-200', () => ({ ...phone, width: 195, height: 422, deviceScaleFactor: 4 })],
+  ['desktop-200', () => ({ width: 640, height: 400, deviceScaleFactor: 2 })],
+  ['desktop-400', () => ({ width: 320, height: 200, deviceScaleFactor: 4 })],
+];
+
+// The terminal and the field at VIEWPORT: the font at least LEAST CSS
+// pixels (12, or the browser's least font size), its glyphs no wider than
+// their cells; the widest report wrapped as the terminal wraps it; a long
+// number wrapping in the field at the row's end as it is typed, all of it
+// on the page; nothing running off the page or scrolling sideways.
+async function expectReadable(tab, viewport, least, name) {
+  await tab.waitForFunction(() => document.querySelector('.xterm-rows').textContent.trim());
+  const columns = await columnsOf(tab);
+  await expectScreen(wrapped(['', prompt], columns), tab);
+  const look = () => tab.evaluate(() => {
+    const rows = document.querySelector('.xterm-rows');
+    const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const field = document.getElementById('line').getBoundingClientRect();
+    // The glyphs as the browser draws them, beside the cell xterm.js gives them.
+    const probe = document.createElement('span');
+    probe.textContent = 'W'.repeat(10);
+    probe.style.letterSpacing = '0';
+    rows.firstElementChild.append(probe);
+    const glyph = probe.getBoundingClientRect().width / 10;
+    probe.remove();
+    const written = Array.from(rows.children).find((row) => row.textContent.trim());
+    const range = document.createRange();
+    range.selectNodeContents(written);
+    return {
+      font: parseFloat(getComputedStyle(rows).fontSize), glyph,
+      cell: range.getBoundingClientRect().width / written.textContent.length,
+      page: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+      window: [innerWidth, innerHeight],
+      screen: [box.left, box.right, box.top, box.bottom],
+      field: [field.left, field.right, field.top, field.bottom],
+    };
+  });
+  let seen = await look();
+  assert.ok(seen.font >= least, name + ': a font of ' + seen.font + 'px');
+  assert.ok(seen.glyph <= seen.cell + 0.01, name + ': glyphs wider than their cells: ' + [seen.glyph, seen.cell]);
+  const widest = report('-340282346638528859811704183484516925440.000000', '-8388609', 'FF7FFFFF');
+  await tab.keyboard.type('-3.4028235e38');
+  await tab.keyboard.press('Enter');
+  await expectScreen(wrapped(widest.concat([prompt]), columns), tab);
+  // Typed at the prompt: the field's first row is full after FILL
+  // characters, and the next one starts its second.
+  const lines = () => tab.evaluate(() => {
+    const field = document.getElementById('line'), height = field.style.height;
+    field.style.height = '0';
+    const content = field.scrollHeight / parseFloat(getComputedStyle(field).lineHeight);
+    field.style.height = height;
+    return Math.round(content);
+  });
+  const start = (prompt.length + 1) % columns, fill = columns - start;
+  const long = '0.' + '1'.repeat(Math.max(36, fill + 1) - 2);
+  await tab.keyboard.type(long.slice(0, fill));
+  assert.equal(await lines(), 1, name + ': the field\'s first row, full');
+  await tab.keyboard.type(long.slice(fill));
+  assert.equal(await lines(), Math.ceil((start + long.length) / columns), name + ': the field\'s rows');
+  await expectScreen(wrapped(widest.concat([prompt + ' ' + long]), columns), tab);
+  seen = await look();
+  const [width, height] = seen.window;
+  assert.ok(seen.page[0] <= width && seen.page[1] <= height, name + ': the page scrolls: ' + seen.page);
+  assert.ok(seen.screen[0] >= 0 && seen.screen[1] <= width && seen.screen[2] >= 0 && seen.screen[3] <= height,
+    name + ': the terminal runs off the page: ' + seen.screen);
+  assert.ok(seen.field[0] >= 0 && seen.field[1] <= width + seen.cell / 4 && seen.field[3] <= height,
+    name + ': the field runs off the page: ' + seen.field);
+  await screenshot(tab, 'float-inspector-page-' + name);
+  await tab.keyboard.press('Enter');
+  await expectScreen(wrapped(reportOf(long).concat([prompt]), columns), tab);
+}
+
+for (const [name, viewport] of readings) {
+  test('readable at ' + name + ': a font of 12px at least, lines wrapped, nothing cut off', async (t) => {
+    if (viewport().width < session.narrowest)
+      return t.skip('the window goes no narrower than ' + session.narrowest + ' px');
+    const tab = await openPage(pagePath, viewport());
+    try {
+      await expectReadable(tab, viewport(), 12, name);
+    } finally {
+      await tab.close();
+    }
+  });
+}
+
+// A reader who needs larger text sets the browser's least font size (not
+// MiniBrowser's, which has no option for it).
+test('with the browser\'s least font size at 20px: the terminal\'s font that size, no glyph overlapping', { skip: engine === 'webkit' }, async () => {
+  const larger = await launch(engine, { minimumFontSize: 20 });
+  try {
+    for (const [name, viewport] of readings.slice(0, 2)) {
+      const tab = await larger.open(pagePath, viewport(), recordTerminalOutput);
+      try {
+        await expectReadable(tab, viewport(), 20, name + '-least-20');
+      } finally {
+        await tab.close();
+      }
+    }
+    assert.deepEqual(larger.errors, []);
+  } finally {
+    await larger.close();
   }
-  const widths = await tab.evaluate(() => [document.documentElement.scrollWidth,
-    document.querySelector('.xterm-screen').getBoundingClientRect().right]);
-  assert.ok(widths[0] <= width && widths[1] <= width, 'wider than the phone: ' + widths);
-  await screenshot(tab, 'float-inspector-page-phone');
-  await tab.close();
 });
 
 test('of a paste, the text after the last line end stays in the field, to be edited', async () => {
@@ -408,7 +620,7 @@ test('a phone turned sideways and back: the screen rewrapped once, the field aft
   await tab.keyboard.press('Enter');
   await expectScreen(reportOf('7').concat([prompt]), tab);
   // Safari on iOS zooms the page into a field whose font is under 16px.
-  assert.ok(await tab.evaluate(() => parseFloat(getComputedStyle(document.querySelector('input')).fontSize) >= 16));
+  assert.ok(await tab.evaluate(() => parseFloat(getComputedStyle(document.getElementById('line')).fontSize) >= 16));
   await tab.close();
 });
 
@@ -758,6 +970,8 @@ const keyboards = [
   }],
   ['Gboard\'s shape, as fast as events go', '13.625', gboard(0)],
   ['Gboard\'s shape, 100 ms between its events', '6.25', gboard(100)],
+  // Longer than the rest of the prompt's row: the field wraps it.
+  ['Gboard\'s shape, a number longer than its row', '0.12345678901234567890123456789', gboard(0)],
   ['Gboard\'s Backspace: 12, a deletion, 9', '19', async (cdp) => {
     await gboard(0)(cdp, '12');
     await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified', commands: ['deleteBackward'] });
@@ -788,6 +1002,11 @@ for (const [shape, number, type] of keyboards) {
   test('on-screen keyboards: ' + shape + ' reports ' + number, { skip: !chromiumOnly }, async () => {
     const [tab, cdp] = await openPhone();
     await type(cdp, number);
+    // All of the line is in view, however long: the field scrolls neither way.
+    assert.ok(await tab.evaluate(() => {
+      const field = document.getElementById('line');
+      return field.scrollWidth <= field.clientWidth && field.scrollHeight <= field.clientHeight;
+    }), 'the field hides some of ' + number);
     await tab.keyboard.press('Enter');
     await expectScreen(reportOf(number).concat([prompt]), tab);
     await tab.close();
@@ -817,6 +1036,11 @@ test('the accessibility tree: the field is named by the prompt, the status holds
     (node.children || []).map(textOf).join('');
   const focused = find(await tree(), (node) => node.focused);
   assert.deepEqual([focused.role, focused.name], ['textbox', prompt]);
+  // The one text box, the field: xterm.js's own is not shown.
+  const boxes = (node) => (node.role === 'textbox' ? 1 : 0) +
+    (node.children || []).reduce((sum, child) => sum + boxes(child), 0);
+  assert.equal(boxes(await tree()), 1);
+  assert.ok(find(await tree(), (node) => node.role === 'main'), 'no main landmark');
   await tab.keyboard.type('0.1');
   await tab.keyboard.press('Enter');
   await expectScreen(reportOf('0.1').concat([prompt]), tab);
@@ -923,16 +1147,67 @@ test('on a touch screen End input and Stop do what Ctrl-D and Ctrl-C do', { skip
   await tab.keyboard.type('3');
   await tab.keyboard.press('Enter');
   await expectScreen(reportOf('123').concat([prompt]), tab);
+  const columns = await columnsOf(tab); // the line that says the program ended wraps
   await tab.keyboard.type('4');
   await press('Stop');
-  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine]), tab);
+  await expectScreen(wrapped(reportOf('123').concat([prompt + ' 4^C', endLine]), columns), tab);
   await tab.keyboard.press('Enter');
-  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt]), tab);
+  await expectScreen(wrapped(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt]), columns), tab);
   await press('End input');
-  await expectScreen(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt, endLine]), tab);
+  await expectScreen(wrapped(reportOf('123').concat([prompt + ' 4^C', endLine, '', prompt, endLine]), columns), tab);
   // The field keeps the focus, and the on-screen keyboard stays open.
-  assert.ok(await tab.evaluate(() => document.activeElement.matches('input[type=text]')));
+  assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'));
   await tab.close();
+});
+
+// axe-core's rules, best practices among them, run in the page as it is
+// in five states; WebKit's driver runs no script given as text. Its
+// "incomplete" results (contrast over the field, which lies over the
+// terminal's rows, it cannot judge) are no violations.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+async function axeViolations(tab) {
+  await tab.evaluate(axeSource);
+  return tab.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }).then((results) =>
+    results.violations.map((violation) => violation.id + ': ' +
+      violation.nodes.map((node) => node.target.join(' ')).join(', '))));
+}
+
+test('axe-core finds nothing to fault: loaded, after a report, after a paste of 1,000 lines, ended, on a phone', { skip: engine === 'webkit' }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  try {
+    await expectScreen(['', prompt], tab);
+    assert.deepEqual(await axeViolations(tab), [], 'loaded');
+    await tab.keyboard.type('0.1');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('0.1').concat([prompt]), tab);
+    assert.deepEqual(await axeViolations(tab), [], 'after a report');
+    await paste(integers(1000).join('\n') + '\n', tab);
+    await expectScreen(reportOf('1000').concat([prompt]), tab);
+    assert.deepEqual(await axeViolations(tab), [], 'after a paste of 1,000 lines');
+    await withControl('d', tab);
+    await expectScreen(reportOf('1000').concat([prompt, endLine]), tab);
+    assert.deepEqual(await axeViolations(tab), [], 'once the program has ended');
+  } finally {
+    await tab.close();
+  }
+  // Where the engine emulates touch, the controls are shown.
+  if (engine !== 'chromium')
+    return;
+  const [phoneTab] = await openPhone();
+  try {
+    assert.deepEqual(await axeViolations(phoneTab), [], 'at 390 x 844 with touch');
+  } finally {
+    await phoneTab.close();
+  }
+});
+
+// The helper text area of xterm.js takes no keys here: a screen reader and
+// the Tab key find only the page's own field and the controls.
+test('xterm.js\'s own text area is out of the tab order and of what a screen reader is shown', async () => {
+  assert.deepEqual(await page.evaluate(() => {
+    const area = document.querySelector('.xterm-helper-textarea');
+    return [area.tabIndex, area.closest('[aria-hidden=true]') !== null];
+  }), [-1, true]);
 });
 
 // ---------------------------------------------------------------------------

@@ -27,10 +27,10 @@
     return;
   }
 
-  var form = document.getElementById('entry');
   var field = document.getElementById('line');
   var status = document.getElementById('status');
   var copyLayer = document.getElementById('copy');
+  var probe = document.getElementById('probe');
   var coarse = window.matchMedia('(pointer: coarse)');
 
   var term = new Terminal({
@@ -38,7 +38,10 @@
     disableStdin: true,
     cursorInactiveStyle: 'none', // the field shows its own caret
     fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
-    scrollback: 1000,
+    // A cleared screen goes to the scrollback, as at tmux, VTE and PuTTY:
+    // every report of a class's paste can be scrolled back to.
+    scrollOnEraseInDisplay: true,
+    scrollback: 20000,
   });
   var fit = new FitAddon.FitAddon();
   term.loadAddon(fit);
@@ -46,51 +49,88 @@
   var screen = document.querySelector('#terminal .xterm-screen');
   var endLine = '[float-inspector has ended: press Enter to start it again]';
 
-  // The terminal fills the window. Where that is narrow, as on a phone, the
-  // font shrinks until the widest report (55 columns) and the cursor fit.
-  // The size is found first and the terminal resized once: each resize
-  // rewraps the rows.
+  // The terminal fills its box. Where that is narrow, as on a phone, the
+  // font shrinks until the widest report (55 columns) and the cursor fit,
+  // but never below 12px nor below the least size the browser is set to:
+  // there the lines wrap. The size is found first and the terminal resized
+  // once: each resize rewraps the rows.
   var widest = 56;
-  function fitWindow() {
-    var size = 16, dimensions;
+  function fitTerminal() {
+    var least = leastFontSize(), size = Math.max(16, least), dimensions;
     for (;;) {
       term.options.fontSize = size;
       dimensions = fit.proposeDimensions();
-      if (!dimensions || dimensions.cols >= widest || size <= 6)
+      if (!dimensions || dimensions.cols >= widest || size <= least)
         break;
       size--;
     }
     if (dimensions && (dimensions.cols !== term.cols || dimensions.rows !== term.rows))
       term.resize(dimensions.cols, dimensions.rows);
+    glyphFont = 0;
     place();
   }
-  window.addEventListener('resize', fitWindow);
+  window.addEventListener('resize', fitTerminal);
   // The panel beside or below takes its share of the window as it opens,
   // folds or grows.
-  new ResizeObserver(fitWindow).observe(document.getElementById('terminal'));
+  new ResizeObserver(fitTerminal).observe(document.getElementById('terminal'));
   if (window.visualViewport)
-    window.visualViewport.addEventListener('resize', fitWindow);
+    window.visualViewport.addEventListener('resize', fitTerminal);
 
-  // The field runs from the cursor to the end of its row, in the terminal's
-  // font. Its font is never below 16px, at which Safari on iOS would zoom
-  // the page into it; it is scaled down to the terminal's instead.
+  // xterm.js measures its font on a canvas, which knows nothing of the
+  // browser's least font size; the page's text does.
+  function advance(size) {
+    probe.style.fontSize = size + 'px';
+    return probe.getBoundingClientRect().width / probe.textContent.length;
+  }
+  function leastFontSize() {
+    return Math.max(12, Math.round(100 * advance(12) / advance(100)));
+  }
+
+  // The field starts at the cursor and wraps at the end of the row, in the
+  // terminal's font and cells: its first line is indented by the cursor's
+  // column, and it covers only where its text goes. Its font is never
+  // below 16px, at which Safari on iOS would zoom the page into it; it is
+  // scaled down to the terminal's instead.
+  var glyphFont = 0, glyph; // the field's font size, and its glyphs' width at it
   function place() {
     var buffer = term.buffer.active, box = screen.getBoundingClientRect();
     var width = box.width / term.cols, height = box.height / term.rows;
     var row = buffer.baseY + buffer.cursorY - buffer.viewportY, column = buffer.cursorX;
     var size = Math.max(16, term.options.fontSize), scale = term.options.fontSize / size;
-    field.style.left = box.left + column * width + 'px';
+    if (column >= term.cols) // the next character starts the next row
+      row++, column = 0;
+    var lines = Math.ceil((column + field.value.length) / term.cols);
+    lines = Math.max(1, Math.min(lines, term.rows - row));
+    var indent = column * width / scale, line = height / scale;
+    var right = (term.cols + 0.25) * width / scale, bottom = lines * line;
+    field.style.left = box.left + 'px';
     field.style.top = box.top + row * height + 'px';
-    field.style.width = (term.cols - column) * width / scale + 'px';
-    field.style.height = height / scale + 'px';
+    field.style.width = right + 'px';
+    field.style.height = bottom + 'px';
     field.style.fontSize = size + 'px';
+    field.style.lineHeight = line + 'px';
+    if (glyphFont !== size)
+      glyph = advance(glyphFont = size);
+    field.style.letterSpacing = width / scale - glyph + 'px';
+    field.style.textIndent = indent + 'px';
+    field.style.clipPath = 'polygon(' + [[indent, 0], [right, 0], [right, bottom], [0, bottom],
+      [0, line], [indent, line]].map(function (at) { return at[0] + 'px ' + at[1] + 'px'; }) + ')';
     field.style.transform = 'scale(' + scale + ')';
     field.style.opacity = row >= 0 && row < term.rows ? '' : '0';
     if (coarse.matches)
       showCopyLayer(box, height);
   }
+  // A clear scrolls the screen away row by row: the field is placed once
+  // the frame is drawn.
+  var placing = 0;
   term.onRender(place);
-  term.onScroll(place);
+  term.onScroll(function () {
+    if (!placing)
+      placing = requestAnimationFrame(function () {
+        placing = 0;
+        place();
+      });
+  });
 
   // On a touch screen the terminal's rows take no touch selection, so the
   // same text lies over them, unseen until the browser's own selection
@@ -166,7 +206,7 @@
       rest: null,   // the bytes of a line that did not fit the last read
       reader: null, // the read that waits: { room, give }
       slice: 0,     // until when the program may run on before the page draws
-      heard: '',    // what the program wrote since its last read
+      heard: '',    // what the program wrote since it last cleared the screen
       typed: '',    // the line handed over last, for the panel
       decoder: new TextDecoder(),
     };
@@ -177,6 +217,9 @@
           return;
         var text = run.decoder.decode(bytes, { stream: true });
         run.heard += text;
+        var clear = run.heard.lastIndexOf('\x1b[2J');
+        if (clear > 0)
+          run.heard = run.heard.slice(clear);
         show(text);
       },
       terminalRead: function (room, give) {
@@ -228,22 +271,26 @@
         run.at = end;
       }
       show(line.endsWith('\n') ? line.slice(0, -1) + '\r\n' : line);
-      run.typed = run.typed.endsWith('\n') ? line : run.typed + line;
+      // The line the report is of: an empty one gives none.
+      if (!run.typed.endsWith('\n'))
+        run.typed += line;
+      else if (line.trim())
+        run.typed = line;
       bytes = encoder.encode(line);
     }
     var reader = run.reader;
     run.reader = null;
     run.rest = bytes.length > reader.room ? bytes.subarray(reader.room) : null;
-    run.heard = '';
     reader.give(bytes.subarray(0, reader.room)); // the program runs on until its next read
   }
 
   // The program waits for the person: the status tells the latest report
-  // and the prompt, which also names the field, and the panel shows it.
+  // and the prompt, which also names the field, and the panel shows it. An
+  // empty line read, as at the end of many a copied text, leaves them as
+  // they were.
   function waitForPerson(run) {
-    var said = run.heard, clear = said.lastIndexOf('\x1b[2J');
-    FloatPanel.show(said.slice(clear < 0 ? 0 : clear), run.typed);
-    var lines = said.slice(clear < 0 ? 0 : clear).replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '')
+    FloatPanel.show(run.heard, run.typed);
+    var lines = run.heard.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '')
       .split(/\r?\n/).map(function (line) { return line.trim(); })
       .filter(function (line) { return line; });
     announce(lines.join('\n'));
@@ -267,14 +314,15 @@
 
   function hand(text) {
     var run = program;
+    term.scrollToBottom();
     run.queue.push(text);
     if (run.reader)
       run.slice = performance.now() + 10;
     handOver(run);
   }
 
-  form.addEventListener('submit', function (event) {
-    event.preventDefault();
+  // Enter hands over the line: the field takes no line end.
+  function enter() {
     if (!program) {
       field.value = '';
       start();
@@ -283,7 +331,7 @@
     var line = field.value;
     field.value = '';
     hand(line + '\n');
-  });
+  }
 
   // A paste of many lines: each line is handed over in turn, and the text
   // after the last line end stays in the field.
@@ -298,6 +346,11 @@
   // an on-screen keyboard's clipboard or a drop: the field would join its
   // lines with spaces.
   field.addEventListener('beforeinput', function (event) {
+    if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+      event.preventDefault();
+      enter();
+      return;
+    }
     var text = event.data;
     if (!text && event.dataTransfer)
       text = event.dataTransfer.getData('text/plain');
@@ -322,11 +375,18 @@
     hand(text.slice(0, last));
   }
 
-  // Nothing runs to take what is typed once the program has ended.
+  // Nothing runs to take what is typed once the program has ended. A line
+  // end that came in all the same is taken as typed.
   field.addEventListener('input', function () {
-    if (!program)
+    if (!program) {
       field.value = '';
+    } else if (/[\r\n]/.test(field.value)) {
+      var text = field.value;
+      field.value = '';
+      insertLines(text);
+    }
     term.scrollToBottom();
+    place();
   });
 
   // Ctrl-D: at an empty line the end of input; else what is typed so far.
@@ -347,6 +407,15 @@
     field.value = '';
     ended(run);
   }
+
+  // Shift-Page Up and Down page through the scrollback, as at a terminal.
+  field.addEventListener('keydown', function (event) {
+    var page = { PageUp: -1, PageDown: 1 }[event.key];
+    if (!page || !event.shiftKey || event.ctrlKey || event.altKey || event.metaKey)
+      return;
+    term.scrollPages(page);
+    event.preventDefault();
+  });
 
   document.addEventListener('keydown', function (event) {
     if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
@@ -395,13 +464,16 @@
     if (!term.hasSelection() && window.getSelection().isCollapsed)
       field.focus();
   }
+  // xterm.js's own text area takes no keys here: out of the tab order and
+  // of what a screen reader is shown.
   term.textarea.tabIndex = -1;
+  term.textarea.setAttribute('aria-hidden', 'true');
   term.textarea.addEventListener('focus', function () { field.focus(); });
   document.getElementById('terminal').addEventListener('mouseup', focusField);
   copyLayer.addEventListener('click', focusField);
   coarse.addEventListener('change', place);
 
-  fitWindow();
+  fitTerminal();
   field.focus();
   start();
 })();
