@@ -834,9 +834,9 @@ function layoutOf(tab) {
       open: document.getElementById('panel').open,
       panel: box(document.getElementById('panel')),
       terminal: box(document.querySelector('.xterm-screen')),
-      field: box(document.querySelector('input')),
+      field: box(document.getElementById('line')),
       wide: document.documentElement.scrollWidth > window.innerWidth,
-      focused: document.activeElement.matches('input[type=text]'),
+      focused: document.activeElement.id === 'line',
     };
   });
 }
@@ -888,10 +888,17 @@ for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phon
     await fold(tab);
     await tab.keyboard.type('5');
     await expectScreen(reportOf('0.1').concat([prompt + ' 75']), tab);
-    const folded = await layoutOf(tab);
+    // The terminal is fitted to its new box at a frame of its own, which a
+    // machine under load may draw late.
+    const grown = (folded) => folded.terminal.bottom > layout.terminal.bottom + 1 ||
+      folded.terminal.right > layout.terminal.right + 1;
+    let folded = await layoutOf(tab);
+    for (let tries = 0; tries < 50 && !grown(folded); tries++) {
+      await pause(100);
+      folded = await layoutOf(tab);
+    }
     assert.ok(!folded.open && folded.focused && !folded.wide, JSON.stringify(folded));
-    assert.ok(folded.terminal.bottom > layout.terminal.bottom + 1 || folded.terminal.right > layout.terminal.right + 1,
-      JSON.stringify([layout, folded]));
+    assert.ok(grown(folded), JSON.stringify([layout, folded]));
     assert.ok(apart(folded.panel, folded.terminal) && apart(folded.panel, folded.field), JSON.stringify(folded));
     await tab.close();
   });
