@@ -298,7 +298,7 @@ static bool read_word()
 
 	do
 		c = next_char();
-	while (std::isspace(c));
+	while (is_space(c));
 	word_length = word_at = 0;
 	if (c == EOF)
 		return false;

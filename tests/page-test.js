@@ -253,7 +253,8 @@ async function expectClipboard(text, tab = page) {
 
 test('the first prompt comes after an empty line, and the keyboard is taken', async () => {
   await expectScreen(['', prompt]);
-  assert.equal(await page.title(), 'float-inspector 1.0.0');
+  // The page's title names its version, as its file's name does.
+  assert.equal(await page.title(), path.basename(pagePath, '.html').replace(/-(?=[0-9])/, ' '));
   assert.ok(await page.evaluate(() => document.activeElement.id === 'line'));
 });
 
