@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Writes CHANGELOG.md as a Debian changelog: each section headed
-# "## VERSION (YYYY-MM-DD)" an entry, each paragraph of it an item.
+# "## VERSION (YYYY-MM-DD)" (or with a time of day) an entry, each paragraph
+# of it an item.
 #
 # usage: awk -v package=NAME -v maintainer='NAME <ADDRESS>' -v dates='DATE|DATE...' \
 #            -f debian-changelog.awk CHANGELOG.md

@@ -11,6 +11,10 @@ const { execFileSync } = require('node:child_process');
 const path = require('node:path');
 
 const [page, out] = process.argv.slice(2);
+if (!page || !out) {
+  console.error('usage: node readme-screenshot-test.js PAGE.html OUT.png');
+  process.exit(2);
+}
 const seen = execFileSync('node', [path.join(__dirname, '..', 'docs', 'screenshot.js'), page, out],
   { encoding: 'utf8' }).split('\n');
 const after = (term) => seen[seen.indexOf(term) + 1];
