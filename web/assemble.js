@@ -2,14 +2,15 @@
 // Puts the page together: its template with the style sheets, the scripts
 // and the licences written in, so that it needs no other file.
 //
-// usage: node assemble.js VERSION PAGE TEMPLATE PAGE-CSS PAGE-JS PANEL-JS
-//        XTERM-CSS XTERM-JS FIT-JS PROGRAM-JS LICENCE...
+// usage: node assemble.js VERSION PAGE TEMPLATE PAGE-CSS FAULT-JS TERMINAL-JS
+//        FIELD-JS COPY-LAYER-JS PAGE-JS PANEL-JS XTERM-CSS XTERM-JS FIT-JS
+//        PROGRAM-JS LICENCE...
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
 
-const [version, output, template, pageCss, pageJs, panelJs, xtermCss, xtermJs, fitJs, programJs,
-  ...licences] = process.argv.slice(2);
+const [version, output, template, pageCss, faultJs, terminalJs, fieldJs, copyLayerJs, pageJs,
+  panelJs, xtermCss, xtermJs, fitJs, programJs, ...licences] = process.argv.slice(2);
 const read = (path) => fs.readFileSync(path, 'utf8');
 
 // Text inside <script> or <style> must not close it early.
@@ -26,6 +27,10 @@ const pieces = {
   XTERM: inline(xtermJs, 'script') + '\n' + inline(fitJs, 'script'),
   PROGRAM: inline(programJs, 'script'),
   PANEL: inline(panelJs, 'script'),
+  FAULT: inline(faultJs, 'script'),
+  TERMINAL: inline(terminalJs, 'script'),
+  FIELD: inline(fieldJs, 'script'),
+  COPYLAYER: inline(copyLayerJs, 'script'),
   PAGE: inline(pageJs, 'script'),
   LICENCES: licences.map((path) => read(path).trim()).join('\n\n' + '='.repeat(72) + '\n\n'),
 };

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The copy layer. On a touch screen the terminal's rows take no touch
+// selection, so the same text lies over them, unseen until the browser's
+// own selection shows it. The field's place() lays it at each frame.
+
+var copyLayer = document.getElementById('copy');
+var coarse = window.matchMedia('(pointer: coarse)');
+function showCopyLayer(box, height) {
+  if (!coarse.matches)
+    return;
+  var buffer = term.buffer.active, rows = [];
+  for (var i = 0; i < term.rows; i++) {
+    var line = buffer.getLine(buffer.viewportY + i);
+    rows.push(line ? line.translateToString(true) : '');
+  }
+  var text = rows.join('\n').replace(/\n+$/, '');
+  if (copyLayer.textContent !== text) // a new text would drop the selection
+    copyLayer.textContent = text;
+  copyLayer.style.left = box.left + 'px';
+  copyLayer.style.top = box.top + 'px';
+  copyLayer.style.width = box.width + 'px';
+  copyLayer.style.font = term.options.fontSize + 'px/' + height + 'px ' + term.options.fontFamily;
+}
+
+copyLayer.addEventListener('click', focusField);
+coarse.addEventListener('change', place);

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// The notice that the page has stopped, for an error that nothing caught
+// and for a browser without WebAssembly, where the page's one function
+// (see page.html) returns before anything else is started.
+var fault = document.getElementById('fault');
+function showFault(what) {
+  fault.textContent = 'float-inspector has stopped: it cannot run in this browser.\n\n' +
+    String(what && what.message || what) + '\n\nReloading the page starts it again.';
+  fault.hidden = false;
+}
+window.addEventListener('error', function (event) {
+  showFault(event.error || event.message);
+});
+window.addEventListener('unhandledrejection', function (event) {
+  showFault(event.reason);
+});
+if (typeof WebAssembly !== 'object') {
+  showFault('This browser does not run WebAssembly.');
+  return;
+}

@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: MIT
+// The line's field. The line being typed is edited in the page's own text
+// field, which sits at the terminal's cursor, so that the browser's editing
+// serves every keyboard, input method and screen reader; and its keys,
+// Enter, Ctrl-U, Ctrl-D, Ctrl-C and the controls that stand for them,
+// which go to the driver in page.js.
+var field = document.getElementById('line');
+
+// The field starts at the cursor and wraps at the end of the row, in the
+// terminal's font and cells: its first line is indented by the cursor's
+// column, and it covers only where its text goes. Its font is never
+// below 16px, at which Safari on iOS would zoom the page into it; it is
+// scaled down to the terminal's instead.
+var glyphFont = 0, glyph; // the field's font size, and its glyphs' width at it
+function place() {
+  var buffer = term.buffer.active, box = screen.getBoundingClientRect();
+  var width = box.width / term.cols, height = box.height / term.rows;
+  var row = buffer.baseY + buffer.cursorY - buffer.viewportY, column = buffer.cursorX;
+  var size = Math.max(16, term.options.fontSize), scale = term.options.fontSize / size;
+  if (column >= term.cols) // the next character starts the next row
+    row++, column = 0;
+  var lines = Math.ceil((column + field.value.length) / term.cols);
+  lines = Math.max(1, Math.min(lines, term.rows - row));
+  var indent = column * width / scale, line = height / scale;
+  var right = (term.cols + 0.25) * width / scale, bottom = lines * line;
+  field.style.left = box.left + 'px';
+  field.style.top = box.top + row * height + 'px';
+  field.style.width = right + 'px';
+  field.style.height = bottom + 'px';
+  field.style.fontSize = size + 'px';
+  field.style.lineHeight = line + 'px';
+  if (glyphFont !== size)
+    glyph = advance(glyphFont = size);
+  field.style.letterSpacing = width / scale - glyph + 'px';
+  field.style.textIndent = indent + 'px';
+  field.style.clipPath = 'polygon(' + [[indent, 0], [right, 0], [right, bottom], [0, bottom],
+    [0, line], [indent, line]].map(function (at) { return at[0] + 'px ' + at[1] + 'px'; }) + ')';
+  field.style.transform = 'scale(' + scale + ')';
+  field.style.opacity = row >= 0 && row < term.rows ? '' : '0';
+  showCopyLayer(box, height);
+}
+// A clear scrolls the screen away row by row: the field is placed once
+// the frame is drawn.
+var placing = 0;
+term.onRender(place);
+term.onScroll(function () {
+  if (!placing)
+    placing = requestAnimationFrame(function () {
+      placing = 0;
+      place();
+    });
+});
+
+// Ctrl-C copies the selection, where there is one, as Windows Terminal
+// does, and leaves the program running.
+function copy(text) {
+  if (navigator.clipboard && navigator.clipboard.writeText)
+    navigator.clipboard.writeText(text).catch(function () { copyBySelection(text); });
+  else
+    copyBySelection(text);
+}
+function copyBySelection(text) {
+  var area = document.createElement('textarea');
+  area.value = text;
+  document.body.appendChild(area);
+  area.select();
+  document.execCommand('copy');
+  area.remove();
+  field.focus();
+}
+
+// Enter hands over the line: the field takes no line end.
+function enter() {
+  if (!program) {
+    field.value = '';
+    start();
+    return;
+  }
+  var line = field.value;
+  field.value = '';
+  hand(line + '\n');
+}
+
+// A paste of many lines: each line is handed over in turn, and the text
+// after the last line end stays in the field.
+field.addEventListener('paste', function (event) {
+  var text = event.clipboardData && event.clipboardData.getData('text/plain');
+  if (text && /[\r\n]/.test(text)) {
+    event.preventDefault();
+    insertLines(text);
+  }
+});
+// The same for text of many lines that comes with no paste event, as from
+// an on-screen keyboard's clipboard or a drop: the field would join its
+// lines with spaces.
+field.addEventListener('beforeinput', function (event) {
+  if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+    event.preventDefault();
+    enter();
+    return;
+  }
+  var text = event.data;
+  if (!text && event.dataTransfer)
+    text = event.dataTransfer.getData('text/plain');
+  if (event.isComposing || !text || !/[\r\n]/.test(text) || !event.cancelable)
+    return;
+  event.preventDefault();
+  insertLines(text);
+});
+function insertLines(text) {
+  if (!program) {
+    field.value = '';
+    start();
+    return;
+  }
+  var value = field.value, from = field.selectionStart, to = field.selectionEnd;
+  var after = value.slice(to);
+  text = (value.slice(0, from) + text).replace(/\r\n?/g, '\n')
+    .replace(/[\x00-\x08\x0b-\x1f\x7f]/g, '');
+  var last = text.lastIndexOf('\n') + 1, caret = text.length - last;
+  field.value = text.slice(last) + after;
+  field.setSelectionRange(caret, caret);
+  hand(text.slice(0, last));
+}
+
+// Nothing runs to take what is typed once the program has ended. A line
+// end that came in all the same is taken as typed.
+field.addEventListener('input', function () {
+  if (!program) {
+    field.value = '';
+  } else if (/[\r\n]/.test(field.value)) {
+    var text = field.value;
+    field.value = '';
+    insertLines(text);
+  }
+  term.scrollToBottom();
+  place();
+});
+
+// Ctrl-D: at an empty line the end of input; else what is typed so far.
+function endInput() {
+  if (!program)
+    return;
+  var line = field.value;
+  field.value = '';
+  hand(line);
+}
+
+// Ctrl-C: the program ends, and what is queued is dropped.
+function interrupt() {
+  var run = program;
+  if (!run)
+    return;
+  show(field.value + '^C\r\n');
+  field.value = '';
+  ended(run);
+}
+
+// Shift-Page Up and Down page through the scrollback, as at a terminal.
+field.addEventListener('keydown', function (event) {
+  var page = { PageUp: -1, PageDown: 1 }[event.key];
+  if (!page || !event.shiftKey || event.ctrlKey || event.altKey || event.metaKey)
+    return;
+  term.scrollPages(page);
+  event.preventDefault();
+});
+
+document.addEventListener('keydown', function (event) {
+  if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
+      event.target !== field && event.target.matches('input, textarea'))
+    return;
+  var key = event.key.toLowerCase();
+  if (key === 'c') {
+    if (document.activeElement === field && field.selectionStart !== field.selectionEnd)
+      return; // the browser copies it
+    if (term.hasSelection()) {
+      copy(term.getSelection());
+      term.clearSelection();
+    } else if (!window.getSelection().isCollapsed) {
+      return;
+    } else {
+      interrupt();
+    }
+  } else if (key === 'd') {
+    endInput();
+  } else if (key === 'u') {
+    // Erased as the field's own edit, which undo brings back.
+    field.select();
+    if (document.activeElement !== field || !document.execCommand('delete'))
+      field.value = '';
+  } else {
+    return;
+  }
+  event.preventDefault();
+});
+
+// The two controls for touch screens, which have no Ctrl key. They keep
+// the focus in the field, and the on-screen keyboard open.
+function control(id, action) {
+  var button = document.getElementById(id);
+  button.addEventListener('mousedown', function (event) { event.preventDefault(); });
+  button.addEventListener('click', function () {
+    action();
+    field.focus();
+  });
+}
+control('end-input', endInput);
+control('stop', interrupt);
+
+// A tap or click on the terminal goes to the field, unless it selected.
+function focusField() {
+  if (!term.hasSelection() && window.getSelection().isCollapsed)
+    field.focus();
+}
+// xterm.js's own text area takes no keys here: out of the tab order and
+// of what a screen reader is shown.
+term.textarea.tabIndex = -1;
+term.textarea.setAttribute('aria-hidden', 'true');
+term.textarea.addEventListener('focus', function () { field.focus(); });
+document.getElementById('terminal').addEventListener('mouseup', focusField);
