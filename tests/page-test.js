@@ -781,9 +781,11 @@ test('the panel shows no error where the line was not one plain number', async (
   await expectScreen(['', prompt], tab);
   // 0.5 = 2^23 * 2^(126 - 150): e = 126, f = 0, bits 0x3F000000, stored
   // exactly. The panel shows the last report of a line, a word's zero, and
-  // infinity for 1e39.
+  // infinity for 1e39; an empty line after a number, as copied text often
+  // ends, leaves the number's error.
   const half = 0x3F000000;
   for (const [line, bits, error] of [['0.5', half, '0, stored exactly'], ['  0.5  ', half, '0, stored exactly'],
+    ['0.5\n', half, '0, stored exactly'],
     ['1 0.5', half, undefined], ['0x1p-1', half, undefined], ['abc', 0, undefined], ['5e-401', 0, undefined],
     ['0.' + '5'.padEnd(999, '0'), half, undefined], ['0.' + '5'.padEnd(998, '0'), half, '0, stored exactly'],
     ['1e39', 0x7F800000, undefined]]) {
