@@ -471,9 +471,9 @@ static float hexadecimal_value(const char *s, const char *end)
 	return value;
 }
 
-// The float nearest to the number that scanf took, [s, end): its text read
-// again, as the C libraries do not all round it right. An infinity or a NaN
-// keeps the C library's value.
+// The float nearest to the number taken, [s, end), by the program itself or
+// by sscanf: its text read again, as the C libraries do not all round it
+// right. An infinity or a NaN keeps the C library's value.
 static void store_nearest(const char *s, const char *end)
 {
 	bool negative = *s == '-';
@@ -510,8 +510,10 @@ static int read_number()
 	std::size_t rest = word_length - word_at;
 	std::size_t taken = plain_length(text);
 	if (taken == 0) {
-		// What the C library takes of any other text. A NUL byte ends
-		// the text for sscanf, as it is not a number.
+		// What the C library takes of any other text, given the character
+		// after what it can take, which it looks at to see the text end,
+		// as it would in the stream. A NUL byte ends the text for
+		// sscanf, as it is not a number.
 		std::size_t cut = std::min(extent(text) + 1, rest);
 		char saved = text[cut];
 		int length = 0;

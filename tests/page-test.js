@@ -808,6 +808,29 @@ test('the panel shows no error where the line was not one plain number', async (
   await tab.close();
 });
 
+// Ctrl-D hands the program part of a line, and it waits for the rest with
+// no new report: the panel's error stays that of the line its report is of.
+test('the panel\'s error is of the line its report is of, whatever part of the next is handed over', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const error = async () => (await panelShown(tab))[1]['Error: stored minus typed'];
+  // 0.5 and 12 (1.5 * 2^3) are stored exactly.
+  await tab.keyboard.type('0.5');
+  await tab.keyboard.press('Enter');
+  await tab.waitForFunction(() => document.querySelector('[role=status]').textContent.includes('= 3F000000'));
+  assert.equal(await error(), '0, stored exactly');
+  await tab.keyboard.type('1');
+  await withControl('d', tab);
+  await expectScreen(reportOf('0.5').concat([prompt + ' 1']), tab);
+  await pause(200);
+  assert.equal(await error(), '0, stored exactly');
+  await tab.keyboard.type('2');
+  await tab.keyboard.press('Enter');
+  await tab.waitForFunction(() => document.querySelector('[role=status]').textContent.includes('= 41400000'));
+  assert.equal(await error(), '0, stored exactly');
+  await tab.close();
+});
+
 test('during a paste the panel is drawn once, when the program waits', async () => {
   const tab = await openPage(pagePath, desktop);
   await expectScreen(['', prompt], tab);

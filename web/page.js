@@ -47,7 +47,8 @@ function start() {
     reader: null, // the read that waits: { room, give }
     slice: 0,     // until when the program may run on before the page draws
     heard: '',    // what the program wrote since it last cleared the screen
-    typed: '',    // the line handed over last, for the panel
+    typed: '',    // the line being handed over
+    reported: '', // the line that the report on the screen is of, for the panel
     decoder: new TextDecoder(),
   };
   program = run;
@@ -58,8 +59,10 @@ function start() {
       var text = run.decoder.decode(bytes, { stream: true });
       run.heard += text;
       var clear = run.heard.lastIndexOf('\x1b[2J');
-      if (clear > 0)
+      if (clear > 0) { // a new report, of the line being handed over
         run.heard = run.heard.slice(clear);
+        run.reported = run.typed;
+      }
       show(text);
     },
     terminalRead: function (room, give) {
@@ -111,11 +114,7 @@ function handOver(run) {
       run.at = end;
     }
     show(line.endsWith('\n') ? line.slice(0, -1) + '\r\n' : line);
-    // The line the report is of: an empty one gives none.
-    if (!run.typed.endsWith('\n'))
-      run.typed += line;
-    else if (line.trim())
-      run.typed = line;
+    run.typed = run.typed.endsWith('\n') ? line : run.typed + line;
     bytes = encoder.encode(line);
   }
   var reader = run.reader;
@@ -129,7 +128,7 @@ function handOver(run) {
 // empty line read, as at the end of many a copied text, leaves them as
 // they were.
 function waitForPerson(run) {
-  FloatPanel.show(run.heard, run.typed);
+  FloatPanel.show(run.heard, run.reported);
   var lines = run.heard.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '')
     .split(/\r?\n/).map(function (line) { return line.trim(); })
     .filter(function (line) { return line; });
