@@ -45,7 +45,7 @@ var FloatPanel = (function () {
   // A line that holds one plain decimal number and nothing else, as
   // [digits, exponent]: the number is digits * 10^exponent.
   function typedNumber(line) {
-    line = String(line).replace(/\r?\n$|\r$/, '');
+    line = String(line).replace(/\r?\n$/, '');
     if (line.length > 1000)
       return null;
     var m = /^[ \t]*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?[ \t]*$/.exec(line);
