@@ -297,21 +297,26 @@ static bool skip_byte_order_mark()
 static char *text;
 static std::size_t text_size, text_length;
 
-// Adds a byte to the text, keeping room for the zero that ends it for
-// sscanf. Memory running out ends the program, as a read that fails.
-static void append(int c)
+// Grows the text's buffer. Memory running out ends the program, as a read
+// that fails.
+static void grow_text()
 {
-	if (text_length + 1 >= text_size) {
-		std::size_t size = text_size ? 2 * text_size : 256;
-		char *grown =
-		    size > text_size ? static_cast<char *>(std::realloc(text, size)) : nullptr;
-		if (grown == nullptr) {
-			errno = ENOMEM;
-			fail("standard input", "reading failed");
-		}
-		text = grown;
-		text_size = size;
+	std::size_t size = text_size ? 2 * text_size : 256;
+	char *grown = size > text_size ? static_cast<char *>(std::realloc(text, size)) : nullptr;
+	if (grown == nullptr) {
+		errno = ENOMEM;
+		fail("standard input", "reading failed");
 	}
+	text = grown;
+	text_size = size;
+}
+
+// Adds a byte to the text, keeping room for the zero that ends it for
+// sscanf.
+static inline void append(int c)
+{
+	if (text_length + 1 >= text_size)
+		grow_text();
 	text[text_length++] = static_cast<char>(c);
 }
 
@@ -332,7 +337,7 @@ static bool start_word()
 // The byte at `at` of the word, read into the text when it is the next; -1
 // where the word has ended, at white space, which is left unread, or at the
 // end of the input. A read that fails ends the program.
-static int byte_at(std::size_t at)
+static inline int byte_at(std::size_t at)
 {
 	if (at < text_length)
 		return static_cast<unsigned char>(text[at]);
@@ -439,22 +444,21 @@ static number_text scan()
 			t.digits = at;
 		}
 	}
-	bool (*is_number_digit)(int) = t.kind == hexadecimal ? is_hex_digit : is_digit;
-	while (is_number_digit(c))
+	bool hex = t.kind == hexadecimal;
+	while (hex ? is_hex_digit(c) : is_digit(c))
 		c = byte_at(++at);
 	t.point = at;
 	if (c == '.')
 		c = byte_at(++at);
 	t.fraction = at;
-	while (is_number_digit(c))
+	while (hex ? is_hex_digit(c) : is_digit(c))
 		c = byte_at(++at);
 	t.mark = at;
 	bool has_digits = t.point > t.digits || t.mark > t.fraction;
 	if (!has_digits && t.kind == decimal)
 		t.kind = not_a_number;
 	// MinGW-w64's scanf takes an exponent after a 0x with no digits.
-	int letter = t.kind == hexadecimal ? 'p' : 'e';
-	if ((has_digits || t.kind == hexadecimal) && (c | 0x20) == letter) {
+	if ((has_digits || hex) && (c | 0x20) == (hex ? 'p' : 'e')) {
 		c = byte_at(++at);
 		if (c == '+' || c == '-')
 			c = byte_at(++at);
