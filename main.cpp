@@ -337,7 +337,7 @@ static bool start_word()
 // The byte at `at` of the word, read into the text when it is the next; -1
 // where the word has ended, at white space, which is left unread, or at the
 // end of the input. A read that fails ends the program.
-static inline int byte_at(std::size_t at)
+static int byte_at(std::size_t at)
 {
 	if (at < text_length)
 		return static_cast<unsigned char>(text[at]);

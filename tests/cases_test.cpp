@@ -388,6 +388,7 @@ TEST(Hostile, TextsOfEachBufferSizeAndAroundIt)
 	Outcome r = run(input + "5\n");
 	reports.push_back(five);
 	EXPECT_EQ(r.out, transcript(reports));
+	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.status, 0);
 }
 
