@@ -61,43 +61,26 @@ struct Exact {
 	int tens, twos;
 };
 
-Exact parse_decimal(const std::string &text)
-{
-	Exact d{{0}, 0, 0};
-	bool in_fraction = false;
-	std::size_t at = 0;
-	for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; at++) {
-		if (text[at] == '.') {
-			in_fraction = true;
-			continue;
-		}
-		multiply_add(d.digits, 10, static_cast<std::uint32_t>(text[at] - '0'));
-		d.tens -= in_fraction;
-	}
-	if (at < text.size())
-		d.tens += std::stoi(text.substr(at + 1));
-	return d;
-}
-
-// A hexadecimal number, after its 0x.
-Exact parse_hexadecimal(const std::string &text)
+// A decimal number, or a hexadecimal one after its 0x.
+Exact parse(const std::string &text, bool hexadecimal)
 {
 	const std::string digits = "0123456789abcdef";
-	Exact h{{0}, 0, 0};
+	Exact x{{0}, 0, 0};
+	int &power = hexadecimal ? x.twos : x.tens;
 	bool in_fraction = false;
 	std::size_t at = 0;
-	for (; at < text.size() && text[at] != 'p' && text[at] != 'P'; at++) {
+	for (; at < text.size() && (text[at] | 0x20) != (hexadecimal ? 'p' : 'e'); at++) {
 		if (text[at] == '.') {
 			in_fraction = true;
 			continue;
 		}
 		std::size_t digit = digits.find(static_cast<char>(text[at] | 0x20));
-		multiply_add(h.digits, 16, static_cast<std::uint32_t>(digit));
-		h.twos -= in_fraction ? 4 : 0;
+		multiply_add(x.digits, hexadecimal ? 16 : 10, static_cast<std::uint32_t>(digit));
+		power -= in_fraction ? (hexadecimal ? 4 : 1) : 0;
 	}
 	if (at < text.size())
-		h.twos += std::stoi(text.substr(at + 1));
-	return h;
+		power += std::stoi(text.substr(at + 1));
+	return x;
 }
 
 // Compares d with m × 2^q.
@@ -126,7 +109,7 @@ std::int32_t nearest_float_bits(const std::string &text)
 	bool negative = text[0] == '-';
 	std::string number = text.substr(text[0] == '-' || text[0] == '+');
 	bool hexadecimal = number.size() > 1 && number[0] == '0' && (number[1] | 0x20) == 'x';
-	Exact d = hexadecimal ? parse_hexadecimal(number.substr(2)) : parse_decimal(number);
+	Exact d = parse(hexadecimal ? number.substr(2) : number, hexadecimal);
 	std::uint64_t m, m_high;
 	int q, q_high;
 	std::uint32_t low = 0, high = 0x7F800000; // value(low) <= d < value(high)
@@ -154,80 +137,47 @@ std::int32_t nearest_float_bits(const std::string &text)
 	return static_cast<std::int32_t>(bits | (negative ? 0x80000000u : 0));
 }
 
-std::string random_decimal(std::mt19937 &rng)
+// A random decimal, or hexadecimal, number: up to 12 digits before and after
+// the point, or 16 hexadecimal digits, 64 bits, more than a float keeps; an
+// exponent or none, from far below 2^-149 to beyond the largest float.
+std::string random_number(std::mt19937 &rng, bool hexadecimal)
 {
+	const std::string digits = hexadecimal ? "0123456789abcdefABCDEF" : "0123456789";
 	auto pick = [&rng](int low, int high) {
 		return std::uniform_int_distribution<int>(low, high)(rng);
 	};
+	int last = static_cast<int>(digits.size()) - 1;
+	auto digit = [&]() { return digits[static_cast<std::size_t>(pick(0, last))]; };
+	int most = hexadecimal ? 16 : 12;
 	std::string s = pick(0, 2) == 0 ? "" : pick(0, 1) ? "-" : "+";
-	int whole = pick(0, 12), fraction = pick(0, 12);
+	if (hexadecimal)
+		s += pick(0, 1) ? "0x" : "0X";
+	int whole = pick(0, most), fraction = pick(0, most);
 	if (whole + fraction == 0)
 		whole = 1;
 	for (int i = 0; i < whole; i++)
-		s += static_cast<char>('0' + pick(0, 9));
+		s += digit();
 	if (fraction > 0 || pick(0, 1)) {
 		s += '.';
 		for (int i = 0; i < fraction; i++)
-			s += static_cast<char>('0' + pick(0, 9));
+			s += digit();
 	}
-	if (pick(0, 1))
-		s += (pick(0, 1) ? "e" : "E") + std::to_string(pick(-50, 40));
-	return s;
-}
-
-TEST(Conversion, RandomDecimalsAgreeWithExactRounding)
-{
-	std::mt19937 rng(20261220);
-	std::vector<std::string> decimals(3000);
-	std::string input;
-	for (auto &decimal : decimals) {
-		decimal = random_decimal(rng);
-		input += decimal + "\n";
-	}
-	Outcome r = run(input);
-	ASSERT_EQ(r.status, 0);
-	std::vector<std::string> integers = lines_after(r.out, "As integer: ");
-	ASSERT_EQ(integers.size(), decimals.size());
-	for (std::size_t i = 0; i < decimals.size(); i++)
-		EXPECT_EQ(integers[i], std::to_string(nearest_float_bits(decimals[i])))
-		    << decimals[i];
-}
-
-std::string random_hexadecimal(std::mt19937 &rng)
-{
-	const char digits[] = "0123456789abcdefABCDEF";
-	auto pick = [&rng](int low, int high) {
-		return std::uniform_int_distribution<int>(low, high)(rng);
-	};
-	std::string s = pick(0, 2) == 0 ? "" : pick(0, 1) ? "-" : "+";
-	s += pick(0, 1) ? "0x" : "0X";
-	int whole = pick(0, 16), fraction = pick(0, 16);
-	if (whole + fraction == 0)
-		fraction = 1;
-	for (int i = 0; i < whole; i++)
-		s += digits[pick(0, 21)];
-	if (fraction > 0 || pick(0, 1)) {
-		s += '.';
-		for (int i = 0; i < fraction; i++)
-			s += digits[pick(0, 21)];
-	}
-	if (pick(0, 3) != 0) {
-		int exponent = pick(-220, 140);
-		s += pick(0, 1) ? "p" : "P";
+	if (pick(0, 1)) {
+		int exponent = hexadecimal ? pick(-220, 140) : pick(-50, 40);
+		s += hexadecimal ? (pick(0, 1) ? "p" : "P") : (pick(0, 1) ? "e" : "E");
 		s += (exponent >= 0 && pick(0, 1) ? "+" : "") + std::to_string(exponent);
 	}
 	return s;
 }
 
-// From subnormals below 2^-149 to beyond the largest float, with up to 64
-// bits of digits, more than a float keeps.
-TEST(Conversion, RandomHexadecimalsAgreeWithExactRounding)
+// Random numbers, each against the exact reference.
+void expect_exact_rounding(bool hexadecimal, unsigned seed)
 {
-	std::mt19937 rng(20261222);
+	std::mt19937 rng(seed);
 	std::vector<std::string> numbers(3000);
 	std::string input;
 	for (auto &number : numbers) {
-		number = random_hexadecimal(rng);
+		number = random_number(rng, hexadecimal);
 		input += number + "\n";
 	}
 	Outcome r = run(input);
@@ -237,6 +187,16 @@ TEST(Conversion, RandomHexadecimalsAgreeWithExactRounding)
 	for (std::size_t i = 0; i < numbers.size(); i++)
 		EXPECT_EQ(integers[i], std::to_string(nearest_float_bits(numbers[i])))
 		    << numbers[i];
+}
+
+TEST(Conversion, RandomDecimalsAgreeWithExactRounding)
+{
+	expect_exact_rounding(false, 20261220);
+}
+
+TEST(Conversion, RandomHexadecimalsAgreeWithExactRounding)
+{
+	expect_exact_rounding(true, 20261222);
 }
 
 // The decimal digits of n.
