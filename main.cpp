@@ -337,7 +337,7 @@ static bool start_word()
 // The byte at `at` of the word, read into the text when it is the next; -1
 // where the word has ended, at white space, which is left unread, or at the
 // end of the input. A read that fails ends the program.
-static int byte_at(std::size_t at)
+static inline int byte_at(std::size_t at)
 {
 	if (at < text_length)
 		return static_cast<unsigned char>(text[at]);
@@ -559,6 +559,11 @@ static std::int64_t exponent_value(const number_text &t)
 static float decimal_value(const number_text &t)
 {
 	const std::size_t most = 120;
+	float value = 0;
+	if (t.mark - t.digits <= most) {
+		fast_float::from_chars(text + t.digits, text + t.length, value);
+		return value;
+	}
 	const char *parts[2][2] = {{text + t.digits, text + t.point},
 	                           {text + t.fraction, text + t.mark}};
 	char digits[most + 8] = {'0', '.'};
@@ -593,7 +598,6 @@ static float decimal_value(const number_text &t)
 	if (std::abs(power) >= 10)
 		*end++ = static_cast<char>('0' + std::abs(power) / 10);
 	*end++ = static_cast<char>('0' + std::abs(power) % 10);
-	float value = 0;
 	fast_float::from_chars(digits, end, value);
 	return value;
 }
