@@ -549,13 +549,13 @@ static std::int64_t exponent_value(const number_text &t)
 }
 
 // The float nearest to a decimal number: ties to even, subnormals, overflow
-// to infinity. fast_float rounds it, given its leading digits as 0.DDD and
-// the power of ten: every point halfway between two floats has at most 113
+// to infinity, rounded by fast_float. fast_float stops adding up an exponent
+// at 2^28, which is right unless as many digits make up for it, so a number
+// with more than 120 digits is given as its leading ones, 0.DDD, and the
+// power of ten: every point halfway between two floats has at most 113
 // significant digits (an odd number below 2^25 times 5^150, over a power of
 // ten, at the most), so that 120 digits, and a 1 after them where a digit
-// dropped is not zero, round as all the digits do. So the number may be of
-// any length, with any exponent; fast_float itself stops adding up an
-// exponent at 2^28.
+// dropped is not zero, round as all the digits do.
 static float decimal_value(const number_text &t)
 {
 	const std::size_t most = 120;
