@@ -6,6 +6,8 @@
 // which go to the driver in page.js.
 import { term, screen, advance, afterFit } from './terminal.js';
 import { copyLayer, coarse, showCopyLayer } from './copy-layer.js';
+// page.js imports this module and runs after it: its names are used only
+// once the page has started, from the keys' handlers.
 import { program, start, hand, show, ended } from './page.js';
 
 export var field = document.getElementById('line');
