@@ -542,8 +542,9 @@ static std::size_t report_length;
 
 static void put_text(const char *text)
 {
-	while (*text != '\0')
-		report[report_length++] = *text++;
+	std::size_t length = std::strlen(text);
+	std::memcpy(report + report_length, text, length);
+	report_length += length;
 }
 
 // Exactly `count` decimal digits of `value`, leading zeros included.
