@@ -282,20 +282,24 @@ std::string incremented(std::string digits)
 	return digits;
 }
 
-// The exact value m × 2^q as a decimal: its digits, then e-P for P places.
-std::string exact_decimal(std::uint64_t m, int q)
+// The digits of m × 2^q, whose places are -q for q < 0: m × 5^-q or m × 2^q.
+std::string exact_digits(std::uint64_t m, int q)
 {
 	Natural n = {static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32)};
 	multiply_by_power(n, q < 0 ? 5 : 2, std::abs(q));
-	return decimal_digits(n) + (q < 0 ? "e-" + std::to_string(-q) : "");
+	return decimal_digits(n);
+}
+
+// The exact value m × 2^q as a decimal: its digits, then e-P for P places.
+std::string exact_decimal(std::uint64_t m, int q)
+{
+	return exact_digits(m, q) + (q < 0 ? "e-" + std::to_string(-q) : "");
 }
 
 // m × 2^q in fixed notation, rounded once to six decimals, ties to even.
 std::string six_decimals(std::uint64_t m, int q)
 {
-	Natural n = {static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32)};
-	multiply_by_power(n, q < 0 ? 5 : 2, std::abs(q));
-	std::string digits = decimal_digits(n);
+	std::string digits = exact_digits(m, q);
 	int places = q < 0 ? -q : 0;
 	if (places < 6) {
 		digits += std::string(static_cast<std::size_t>(6 - places), '0');
