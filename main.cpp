@@ -536,7 +536,8 @@ static int read_number()
 // ---- The report ------------------------------------------------------------
 
 // The report is put together here, as printf's "%8.6f" and "%d" would write
-// it, and written to standard output in one piece.
+// it, and written to standard output in one piece. The longest has 106
+// characters.
 static char report[128];
 static std::size_t report_length;
 
@@ -600,7 +601,8 @@ static void put_value(std::uint32_t bits)
 			}
 		}
 	} else if (e >= -44) {
-		// Below 2^-44 the value is below 2^-20 / 2, half a millionth.
+		// Below, the value is under 2^24 × 2^-45 = 2^-21, less than half a
+		// millionth, and stays 0.
 		int shift = -e;
 		std::uint64_t scaled = m * 1000000;
 		std::uint64_t rounded = scaled >> shift;
