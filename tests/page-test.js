@@ -1495,8 +1495,11 @@ test('printed on A4 and on Letter: the reports on the screen and the whole panel
     assert.equal(await tab.evaluate(() => document.getElementById('panel').open), false);
     if (engine !== 'chromium')
       return;
-    // In print media: every text black, on white, and axe-core finds nothing.
+    // In print media: the screen's text and the panel open, every text
+    // black, on white, and axe-core finds nothing.
     await tab.emulateMediaType('print');
+    assert.deepEqual(await tab.evaluate(() => [document.getElementById('copy').textContent,
+      document.getElementById('panel').open]), [reportOf('-0.1').concat([prompt + ' 12.5']).join('\n'), true]);
     assert.deepEqual(await tab.evaluate(() => {
       const colours = new Set([getComputedStyle(document.body).backgroundColor]);
       const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -1510,6 +1513,7 @@ test('printed on A4 and on Letter: the reports on the screen and the whole panel
     }), ['rgb(0, 0, 0)', 'rgb(255, 255, 255)']);
     assert.deepEqual(await axeViolations(tab), [], 'printed');
     await tab.emulateMediaType(null);
+    assert.equal(await tab.evaluate(() => document.getElementById('panel').open), false);
   } finally {
     await tab.close();
   }
@@ -1578,7 +1582,8 @@ test('a light page and terminal where the browser asks for light, dark where it 
   }
 });
 
-// Boxes that keep at least GAP pixels apart.
+// Boxes that keep at least GAP pixels apart: 8, two thirds of the bit
+// numbers' 12px font (4, as they were, read as one number).
 const keepApart = (a, b, gap) => a.right + gap <= b.left || b.right + gap <= a.left ||
   a.bottom + gap <= b.top || b.bottom + gap <= a.top;
 
@@ -1604,7 +1609,7 @@ test('the field stops short of the terminal\'s scroll bar, and the strip\'s bit 
       assert.deepEqual(numbers.map((number) => number.text), ['31', '30', '23', '22', '0']);
       for (const [i, a] of numbers.entries())
         for (const b of numbers.slice(i + 1))
-          assert.ok(keepApart(a, b, 4), viewport.width + ': ' + JSON.stringify([a, b]));
+          assert.ok(keepApart(a, b, 8), viewport.width + ': ' + JSON.stringify([a, b]));
     } finally {
       await tab.close();
     }
