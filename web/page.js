@@ -11,7 +11,6 @@ import { term, fitTerminal } from './terminal.js';
 import { field } from './field.js';
 import * as FloatPanel from './panel.js';
 import { keepReport, showReports } from './reports.js';
-import './scheme.js';
 import './print.js';
 
 var status = document.getElementById('status');
