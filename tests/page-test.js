@@ -1497,9 +1497,12 @@ test('printed on A4 and on Letter: the reports on the screen and the whole panel
       return;
     // In print media: the screen's text and the panel open, every text
     // black, on white, and axe-core finds nothing.
+    // The media's change is told at the next frame.
+    await tab.evaluate(() => { document.getElementById('copy').textContent = ''; });
     await tab.emulateMediaType('print');
-    assert.deepEqual(await tab.evaluate(() => [document.getElementById('copy').textContent,
-      document.getElementById('panel').open]), [reportOf('-0.1').concat([prompt + ' 12.5']).join('\n'), true]);
+    await tab.waitForFunction(() => document.getElementById('panel').open);
+    assert.equal(await tab.evaluate(() => document.getElementById('copy').textContent),
+      reportOf('-0.1').concat([prompt + ' 12.5']).join('\n'));
     assert.deepEqual(await tab.evaluate(() => {
       const colours = new Set([getComputedStyle(document.body).backgroundColor]);
       const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -1513,7 +1516,7 @@ test('printed on A4 and on Letter: the reports on the screen and the whole panel
     }), ['rgb(0, 0, 0)', 'rgb(255, 255, 255)']);
     assert.deepEqual(await axeViolations(tab), [], 'printed');
     await tab.emulateMediaType(null);
-    assert.equal(await tab.evaluate(() => document.getElementById('panel').open), false);
+    await tab.waitForFunction(() => !document.getElementById('panel').open);
   } finally {
     await tab.close();
   }
