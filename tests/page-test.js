@@ -1444,6 +1444,15 @@ test('the accessibility tree: each thing said once, the prompt only as the field
   // 0.1: e = 123 = 01111011, the fraction 0x4CCCCD.
   assert.deepEqual([count('Bits of the latest report'), count(prompt), count('01111011'),
     count('10011001100110011001101')], [1, 1, 1, 1], JSON.stringify(said));
+  // After the next, 0.1's report is in the list of earlier ones, not laid
+  // out and read all the same.
+  await tab.keyboard.type('2');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('2').concat([prompt]), tab);
+  said.length = 0;
+  walk(await tab.accessibility.snapshot({ interestingOnly: false }));
+  assert.deepEqual([count('Earlier reports'), count('Number: 0.100000'), count('As integer: 1036831949')], [1, 1, 1],
+    JSON.stringify(said));
   await tab.close();
 });
 
