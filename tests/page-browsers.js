@@ -2,7 +2,7 @@
 // The three browser engines the page is tested in, each started and driven
 // its own way behind one interface:
 //
-//   const session = await launch('chromium' | 'firefox' | 'webkit', { refuse, minimumFontSize });
+//   const session = await launch('chromium' | 'firefox' | 'webkit', { refuse, minimumFontSize, colorScheme });
 //   const tab = await session.open(FILE, { width, height, isMobile, hasTouch });
 //   (in Chromium and Firefox, an http: or about: address instead of FILE)
 //   ...
@@ -20,7 +20,9 @@
 // data: addresses (unless refuse is false, as for a benchmark: it slows
 // every request a little). minimumFontSize sets the browser's least font
 // size, as a reader who needs larger text sets it (Chromium's and
-// Firefox's; MiniBrowser has no such option). WebKit is WebKitGTK's
+// Firefox's; MiniBrowser has no such option). colorScheme, 'dark' or
+// 'light', is the scheme Firefox tells pages the reader prefers (Chromium's
+// is set on a tab, WebKit's is the desktop's). WebKit is WebKitGTK's
 // MiniBrowser under its
 // WebDriver (WebKitWebDriver), on an X server of its own (Xvfb). That
 // driver cannot stop a request, so the browser is given a proxy here that
@@ -33,15 +35,15 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 
-async function launch(engine, { refuse = true, minimumFontSize = 0 } = {}) {
+async function launch(engine, { refuse = true, minimumFontSize = 0, colorScheme = '' } = {}) {
   if (engine === 'chromium' || engine === 'firefox')
-    return launchPuppeteer(engine, refuse, minimumFontSize);
+    return launchPuppeteer(engine, refuse, minimumFontSize, colorScheme);
   if (engine === 'webkit')
     return launchWebKit();
   throw new Error('no such engine: ' + engine + ' (chromium, firefox or webkit)');
 }
 
-async function launchPuppeteer(engine, refuse, minimumFontSize) {
+async function launchPuppeteer(engine, refuse, minimumFontSize, colorScheme) {
   const puppeteer = require('puppeteer-core');
   // Chromium reads its least font size from the profile's preferences.
   let profile;
@@ -54,7 +56,10 @@ async function launchPuppeteer(engine, refuse, minimumFontSize) {
   const browser = await puppeteer.launch(engine === 'firefox' ? {
     browser: 'firefox',
     executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-    extraPrefsFirefox: minimumFontSize ? { 'font.minimum-size.x-western': minimumFontSize } : {},
+    extraPrefsFirefox: {
+      ...minimumFontSize ? { 'font.minimum-size.x-western': minimumFontSize } : {},
+      ...colorScheme ? { 'layout.css.prefers-color-scheme.content-override': colorScheme === 'dark' ? 0 : 1 } : {},
+    },
   } : {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     userDataDir: profile,

@@ -7,6 +7,7 @@
 // usage: node page-test.js PAGE.html chromium|firefox|webkit
 'use strict';
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -171,10 +172,11 @@ async function expectStatus(text, tab = page) {
   assert.equal(said, text);
 }
 
-// What the status says while the program waits after the report of NUMBER
-// (as reportOf gives it): the report's lines, then the prompt.
+// What the status says while the program waits after the report ROWS (as
+// reportOf gives them): the report's lines, each minus sign U+2212, as the
+// panel has it; the prompt names the field.
 function statusOf(rows) {
-  return rows.filter((row) => row).concat([prompt]).join('\n');
+  return rows.filter((row) => row).join('\n').replace(/-/g, '\u2212');
 }
 
 // The scrollback and the screen, as a person reads them: Shift-Page Up
@@ -416,10 +418,10 @@ test('a click on the terminal gives the keyboard back to the line', async () => 
   await page.keyboard.press('Backspace');
 });
 
-test('the status tells the latest report and the prompt, once the program waits', async () => {
+test('the status tells the latest report once the program waits', async () => {
   const status = () => page.evaluate(() => document.querySelector('[role=status]').textContent);
   await page.waitForFunction(() => /1077936128/.test(document.querySelector('[role=status]').textContent));
-  assert.equal(await status(), report('3.000000', '1077936128', '40400000').slice(0, 3).concat([prompt]).join('\n'));
+  assert.equal(await status(), report('3.000000', '1077936128', '40400000').slice(0, 3).join('\n'));
 });
 
 test('the page fills the window and follows it; screenshot at desktop width', async () => {
@@ -704,16 +706,17 @@ function panelOf({ bits, kind, value, up, down, error }) {
   if (e === 255) {
     rows['Exact value stored'] = f ? 'NaN, not a number' : (s ? minus : '+') + 'infinity';
     rows['Gaps to the next values'] = 'none';
+    rows['Error: stored minus typed'] = 'none: an infinity or a NaN was typed';
     return rows;
   }
-  rows['Exact value stored'] = (s ? '-' : '') + exactDecimal(value[0], value[1]);
+  rows['Exact value stored'] = (s ? minus : '') + exactDecimal(value[0], value[1]);
   const [above, below] = s ? [down, up] : [up, down];
   const none = 'none: the next one is ' + (s ? minus : '+') + 'infinity';
   rows['Gap to the next value up'] = above === null ? none : power(above);
   rows['Gap to the next value down'] = below === null ? none : power(below);
   if (error)
     rows['Error: stored minus typed'] = error[0] === 0n ? '0, stored exactly' :
-      (error[0] > 0n ? '+' : '') + exactDecimal(error[0], error[1]);
+      (error[0] > 0n ? '+' : '') + exactDecimal(error[0], error[1]).replace('-', minus);
   return rows;
 }
 
@@ -786,12 +789,13 @@ test('the panel\'s own function on the two kinds of NaN, which no input gives bo
     Class: 'signalling NaN',
     'Exact value': 'NaN, not a number',
     Gaps: 'none',
+    Error: 'none: an infinity or a NaN was typed',
   });
   await tab.close();
   fs.rmSync(path.dirname(file), { recursive: true });
 });
 
-test('the panel shows no error where the line was not one plain number', async () => {
+test('the panel says why it shows no error where the line was not one plain number', async () => {
   const tab = await openPage(pagePath, desktop);
   await expectScreen(['', prompt], tab);
   // 0.5 = 2^23 * 2^(126 - 150): e = 126, f = 0, bits 0x3F000000, stored
@@ -801,9 +805,12 @@ test('the panel shows no error where the line was not one plain number', async (
   const half = 0x3F000000;
   for (const [line, bits, error] of [['0.5', half, '0, stored exactly'], ['  0.5  ', half, '0, stored exactly'],
     ['0.5\n', half, '0, stored exactly'],
-    ['1 0.5', half, undefined], ['0x1p-1', half, undefined], ['abc', 0, undefined], ['5e-401', 0, undefined],
-    ['0.' + '5'.padEnd(999, '0'), half, undefined], ['0.' + '5'.padEnd(998, '0'), half, '0, stored exactly'],
-    ['1e39', 0x7F800000, undefined]]) {
+    ['1 0.5', half, 'not worked out: the line holds more than one number'],
+    ['0x1p-1', half, 'not worked out for hexadecimal text'], ['abc', 0, 'none: nothing was read'],
+    ['5e-401', 0, 'not worked out for an exponent beyond \u00b1400'],
+    ['0.' + '5'.padEnd(999, '0'), half, 'not worked out for more than 1,000 characters'],
+    ['0.' + '5'.padEnd(998, '0'), half, '0, stored exactly'],
+    ['1e39', 0x7F800000, 'none: beyond the largest finite value, infinity is stored']]) {
     await tab.evaluate(() => { document.querySelector('[role=status]').textContent = ''; });
     await paste(line + '\n', tab);
     await tab.waitForFunction(() => document.querySelector('[role=status]').textContent);
@@ -1093,7 +1100,7 @@ test('the accessibility tree: the field is named by the prompt, the status holds
   await tab.keyboard.press('Enter');
   await expectScreen(reportOf('0.1').concat([prompt]), tab);
   const status = find(await tree(), (node) => node.role === 'status');
-  assert.equal(textOf(status).replace(/\s+/g, ' '), reportOf('0.1').slice(0, 3).concat([prompt]).join(' '));
+  assert.equal(textOf(status).replace(/\s+/g, ' '), reportOf('0.1').slice(0, 3).join(' '));
   // Once the program has ended, the line that says so names the field.
   await withControl('d', tab);
   await expectScreen(reportOf('0.1').concat([prompt, endLine]), tab);
@@ -1256,6 +1263,369 @@ test('xterm.js\'s own text area is out of the tab order and of what a screen rea
     const area = document.querySelector('.xterm-helper-textarea');
     return [area.tabIndex, area.closest('[aria-hidden=true]') !== null];
   }), [-1, true]);
+});
+
+// ---------------------------------------------------------------------------
+// Where the keyboard goes after a click, what the panel says of text that is
+// no number, what a screen reader is given, the printed page, the light and
+// the dark scheme.
+
+// The box of the first element matching SELECTOR, in CSS pixels.
+function boxOf(tab, selector) {
+  return tab.evaluate((selector) => {
+    const { left, top, right, bottom, width, height } = document.querySelector(selector).getBoundingClientRect();
+    return { left, top, right, bottom, width, height };
+  }, selector);
+}
+
+test('a click in the panel leaves the keyboard with the line; text selected there is copied, its minus a hyphen', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('-0.1');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('-0.1').concat([prompt]), tab);
+  // -0.1 is stored as -13421773 / 2^27.
+  const exact = exactDecimal(13421773n, two(27));
+  assert.equal(await tab.evaluate(() => document.querySelector('#panel .exact-value dd').textContent), minus + exact);
+  // Selected with the mouse and copied with Ctrl-C: a program reads it.
+  let value = await boxOf(tab, '#panel .exact-value dd');
+  await tab.mouse.move(value.left + 2, value.top + value.height / 2);
+  await tab.mouse.down();
+  await tab.mouse.move(value.left + value.width / 2, value.top + value.height / 2, { steps: 5 });
+  await tab.mouse.up();
+  await withControl('c', tab);
+  await expectClipboard('-' + exact, tab);
+  // Typed with the selection still there, the number goes to the line.
+  await tab.keyboard.type('2');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('2').concat([prompt]), tab);
+  // A click on the panel's text, and one on the page beside the terminal.
+  for (const selector of ['#panel .class dd', '#panel .strip']) {
+    const box = await boxOf(tab, selector);
+    await tab.mouse.click(box.left + 3, box.top + box.height / 2);
+    assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'), selector);
+    await tab.keyboard.type('0.5');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('0.5').concat([prompt]), tab);
+  }
+  await tab.close();
+});
+
+// The rows of the screen in view and the field, with the panel open at a
+// phone's width: is the whole line in view, after the prompt?
+function lineInView(tab) {
+  return tab.evaluate((prompt) => {
+    const terminal = document.getElementById('terminal').getBoundingClientRect();
+    const field = document.getElementById('line'), box = field.getBoundingClientRect();
+    const row = Array.from(document.querySelectorAll('.xterm-rows > div'))
+      .find((row) => row.textContent.startsWith(prompt)).getBoundingClientRect();
+    return {
+      prompt: row.top >= terminal.top - 0.5 && row.bottom <= terminal.bottom + 0.5,
+      after: Math.abs(box.top - row.top) < 1,
+      field: box.top >= terminal.top - 0.5 && box.bottom <= terminal.bottom + 0.5,
+      whole: field.scrollTop === 0 && field.scrollHeight <= field.clientHeight + 1,
+      caret: field.selectionStart === field.value.length,
+    };
+  }, prompt);
+}
+
+test('a line longer than the rows below the prompt: the screen moves up, the whole line and its caret in view', async () => {
+  const tab = await openPage(pagePath, { ...phone, width: phoneWidth() });
+  try {
+    await expectScreen(['', prompt], tab);
+    await fold(tab); // open it: folded at first on a phone
+    await tab.keyboard.type('1');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('1').concat([prompt]), tab);
+    const columns = await columnsOf(tab);
+    const rows = await tab.evaluate(() => document.querySelectorAll('.xterm-rows > div').length);
+    // One row more than those from the prompt's to the screen's end.
+    const long = '0.' + '1'.repeat((rows - 4) * columns - prompt.length - 1 - 2 + 1);
+    await paste(long, tab);
+    const all = { prompt: true, after: true, field: true, whole: true, caret: true };
+    assert.deepEqual(await lineInView(tab), all, 'pasted');
+    await tab.keyboard.type('1');
+    assert.deepEqual(await lineInView(tab), all, 'a key typed');
+    await tab.keyboard.press('Backspace');
+    assert.deepEqual(await lineInView(tab), all, 'a key erased');
+    await tab.keyboard.press('Enter');
+    await expectScreen(wrapped(reportOf(long).concat([prompt]), columns), tab);
+  } finally {
+    await tab.close();
+  }
+});
+
+// What the panel says of text that is no number: the text, that nothing
+// was read and that the program stores 0; or null.
+function unreadNote(text) {
+  return '\u201c' + text + '\u201d is not a number: nothing was read, and the program stores 0 for it.';
+}
+
+test('the panel says which text was not a number, that nothing was read and that 0 is stored', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const note = () => tab.evaluate(() => {
+    const note = document.querySelector('#panel .unread');
+    return note && note.textContent;
+  });
+  // The line, and the text of it that the program could not read: after 3,
+  // after 1.5, after 1e5 (the rest of the word), or all of it.
+  for (const [line, text] of [['3,14', ',14'], ['hello', 'hello'], ['1.5\u{1F600}', '\u{1F600}'], ['1e5x', 'x'],
+    ['.', '.'], ['2 0.5 -', '-'], ['x'.repeat(60), 'x'.repeat(40) + '\u2026'], ['0', null], ['5e-401', null]]) {
+    await tab.evaluate(() => { document.querySelector('[role=status]').textContent = ''; });
+    await paste(line + '\n', tab);
+    await tab.waitForFunction(() => document.querySelector('[role=status]').textContent);
+    const [fields, rows] = await panelShown(tab);
+    assert.deepEqual([fields, await note()], [fieldsOf(0), text && unreadNote(text)], line);
+    if (text)
+      assert.equal(rows['Error: stored minus typed'], 'none: nothing was read', line);
+  }
+  await tab.close();
+});
+
+// The text a screen reader is given of the panel and the status.
+function spoken(tab) {
+  return tab.evaluate(() => [document.querySelector('[role=status]').textContent,
+    Array.from(document.querySelectorAll('#panel dd'), (dd) => dd.textContent).join('\n')]);
+}
+
+test('what a screen reader is given: one minus sign, the U+2212 of the panel, in the status too', async () => {
+  await typeLine('-2.5');
+  await expectScreen(reportOf('-2.5').concat([prompt]));
+  const [status, panel] = await spoken(page);
+  // -2.5 = -1.25 * 2^1, stored exactly: its exponent's field 128.
+  assert.equal(status, ['Number: ' + minus + '2.500000', 'As integer: ' + minus + '1071644672',
+    'As hexadecimal = C0200000'].join('\n'));
+  assert.ok(!panel.includes('-') && panel.includes(minus + '2.5\n'), panel);
+});
+
+test('the reports before the one on the screen are a list for a screen reader, the latest 4,000', async () => {
+  const tab = await openPage(pagePath, desktop);
+  try {
+    await expectScreen(['', prompt], tab);
+    const listed = () => tab.evaluate(() => Array.from(document.querySelectorAll('#reports li'), (item) => item.textContent));
+    const lines = (typed) => reportOf(typed).slice(0, 3).join('\n').replace(/-/g, minus);
+    // 1, -2.5 and 3 are listed; the zero of ,5 is on the screen.
+    await paste('1\n-2.5\n3,5\n', tab);
+    await expectScreen(report('0.000000', '0', '.......0').concat([prompt]), tab);
+    assert.deepEqual(await listed(), [lines('1'), lines('-2.5'), lines('3')]);
+    // Once the program has ended, the last one too.
+    await withControl('d', tab);
+    await expectScreen(report('0.000000', '0', '.......0').concat([prompt, endLine]), tab);
+    assert.deepEqual(await listed(), [lines('1'), lines('-2.5'), lines('3'), lines('0')]);
+    // Then 4,099 more before that of 4,100: the first 103 of them all go.
+    await tab.keyboard.press('Enter');
+    await expectScreen(report('0.000000', '0', '.......0').concat([prompt, endLine, '', prompt]), tab);
+    await paste(integers(4100).join('\n') + '\n', tab);
+    await expectScreen(reportOf('4100').concat([prompt]), tab);
+    const all = await listed();
+    assert.deepEqual([all.length, all[0], all[3999]], [4000, lines('100'), lines('4099')]);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('the accessibility tree: each thing said once, the prompt only as the field\'s name', { skip: !chromiumOnly }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('0.1');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('0.1').concat([prompt]), tab);
+  // What a screen reader says: the text, and the names of the landmarks
+  // and fields it enters, which their text does not give them.
+  const said = [];
+  const walk = (node) => {
+    if (node.role === 'StaticText' || node.name && ['textbox', 'complementary', 'main', 'region', 'status'].includes(node.role))
+      said.push(node.name);
+    (node.children || []).forEach(walk);
+  };
+  walk(await tab.accessibility.snapshot({ interestingOnly: false }));
+  const count = (text) => said.filter((name) => name.includes(text)).length;
+  // 0.1: e = 123 = 01111011, the fraction 0x4CCCCD.
+  assert.deepEqual([count('Bits of the latest report'), count(prompt), count('01111011'),
+    count('10011001100110011001101')], [1, 1, 1, 1], JSON.stringify(said));
+  // After the next, 0.1's report is in the list of earlier ones, not laid
+  // out and read all the same.
+  await tab.keyboard.type('2');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('2').concat([prompt]), tab);
+  said.length = 0;
+  walk(await tab.accessibility.snapshot({ interestingOnly: false }));
+  assert.deepEqual([count('Earlier reports'), count('Number: 0.100000'), count('As integer: 1036831949')], [1, 1, 1],
+    JSON.stringify(said));
+  await tab.close();
+});
+
+// The page's text where it prints, as pdftotext reads it, and each sheet's
+// pixels as pdftoppm draws them: [text, sheets of [width, height, RGB bytes]].
+async function printed(tab, format) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-print-'));
+  try {
+    const pdf = path.join(folder, 'page.pdf');
+    fs.writeFileSync(pdf, await tab.pdf({ format, printBackground: false }));
+    const text = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
+    execFileSync('pdftoppm', ['-r', '30', pdf, path.join(folder, 'sheet')]);
+    const sheets = fs.readdirSync(folder).filter((name) => name.endsWith('.ppm')).sort().map((name) => {
+      const data = fs.readFileSync(path.join(folder, name));
+      const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(data.toString('latin1', 0, 40));
+      return [Number(header[1]), Number(header[2]), data.subarray(header[0].length)];
+    });
+    return [text, sheets];
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+test('printed on A4 and on Letter: the reports on the screen and the whole panel, black on white', { skip: engine === 'webkit' && 'WebKit\'s driver does not print' }, async () => {
+  const tab = await openPage(pagePath, { ...phone, width: phoneWidth() });
+  try {
+    await expectScreen(['', prompt], tab);
+    await tab.keyboard.type('-0.1');
+    await tab.keyboard.press('Enter');
+    await tab.keyboard.type('12.5');
+    await expectScreen(reportOf('-0.1').concat([prompt + ' 12.5']), tab);
+    // Folded on a phone, the panel prints whole all the same.
+    const [, rows] = await panelShown(tab);
+    const squeeze = (text) => text.replace(/\s+/g, '');
+    for (const format of ['A4', 'Letter']) {
+      const [text, sheets] = await printed(tab, format);
+      for (const line of reportOf('-0.1').concat([prompt + ' 12.5'], Object.keys(rows), Object.values(rows)))
+        assert.ok(squeeze(text).includes(squeeze(line)), format + ': not printed: ' + line);
+      // Grey at most: black text on white, with no colour.
+      for (const [width, height, rgb] of sheets) {
+        let coloured = 0;
+        for (let i = 0; i < width * height * 3; i += 3)
+          if (Math.max(rgb[i], rgb[i + 1], rgb[i + 2]) - Math.min(rgb[i], rgb[i + 1], rgb[i + 2]) > 16)
+            coloured++;
+        assert.equal(coloured, 0, format + ': pixels in colour');
+      }
+    }
+    // Printed, the panel is folded again as it was.
+    assert.equal(await tab.evaluate(() => document.getElementById('panel').open), false);
+    if (engine !== 'chromium')
+      return;
+    // In print media: the screen's text and the panel open, every text
+    // black, on white, and axe-core finds nothing.
+    // The media's change is told at the next frame.
+    await tab.evaluate(() => { document.getElementById('copy').textContent = ''; });
+    await tab.emulateMediaType('print');
+    await tab.waitForFunction(() => document.getElementById('panel').open);
+    assert.equal(await tab.evaluate(() => document.getElementById('copy').textContent),
+      reportOf('-0.1').concat([prompt + ' 12.5']).join('\n'));
+    assert.deepEqual(await tab.evaluate(() => {
+      const colours = new Set([getComputedStyle(document.body).backgroundColor]);
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      while (walker.nextNode()) {
+        const element = walker.currentNode.parentElement;
+        if (walker.currentNode.textContent.trim() && element.getClientRects().length &&
+            getComputedStyle(element).visibility === 'visible')
+          colours.add(getComputedStyle(element).color);
+      }
+      return [...colours].sort();
+    }), ['rgb(0, 0, 0)', 'rgb(255, 255, 255)']);
+    assert.deepEqual(await axeViolations(tab), [], 'printed');
+    await tab.emulateMediaType(null);
+    await tab.waitForFunction(() => !document.getElementById('panel').open);
+  } finally {
+    await tab.close();
+  }
+});
+
+// The page's colours as drawn: its background, the panel's, the scheme of
+// the panel's scroll bar, the terminal's background and text, the field's
+// text.
+function colours(tab) {
+  return tab.evaluate(() => {
+    const style = (selector) => getComputedStyle(document.querySelector(selector));
+    return [style('body').backgroundColor, style('#panel').backgroundColor, style('#panel').colorScheme,
+      style('.xterm-scrollable-element').backgroundColor, style('.xterm-rows').color, style('#line').color];
+  });
+}
+const white = 'rgb(255, 255, 255)', black = 'rgb(0, 0, 0)';
+const schemes = {
+  light: [white, 'rgb(242, 242, 242)', 'light', white, black, black],
+  dark: [black, 'rgb(17, 17, 17)', 'dark', black, white, white],
+};
+async function expectColours(tab, scheme) {
+  let seen;
+  for (let tries = 0; tries < 50; tries++) {
+    seen = await colours(tab);
+    if (JSON.stringify(seen) === JSON.stringify(schemes[scheme]))
+      return;
+    await pause(20);
+  }
+  assert.deepEqual(seen, schemes[scheme], scheme);
+}
+
+// Chromium changes the scheme the page is shown in as it runs; Firefox
+// and WebKit are light as started, and Firefox is started dark too.
+test('a light page and terminal where the browser asks for light, dark where it asks for dark, switched as it changes', async () => {
+  const tab = await openPage(pagePath, desktop);
+  try {
+    await expectScreen(['', prompt], tab);
+    await tab.keyboard.type('0.1');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('0.1').concat([prompt]), tab);
+    await expectColours(tab, 'light');
+    if (engine !== 'webkit')
+      assert.deepEqual(await axeViolations(tab), [], 'light scheme');
+    if (engine === 'chromium') {
+      for (const scheme of ['dark', 'light', 'dark']) {
+        await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+        await expectColours(tab, scheme);
+        await expectScreen(reportOf('0.1').concat([prompt]), tab);
+      }
+      assert.deepEqual(await axeViolations(tab), [], 'dark scheme');
+    }
+  } finally {
+    await tab.close();
+  }
+  if (engine !== 'firefox')
+    return;
+  const dark = await launch(engine, { colorScheme: 'dark' });
+  try {
+    const tab = await dark.open(pagePath, desktop, recordTerminalOutput);
+    await expectScreen(['', prompt], tab);
+    await expectColours(tab, 'dark');
+    assert.deepEqual(await axeViolations(tab), [], 'dark scheme');
+    assert.deepEqual(dark.errors, []);
+  } finally {
+    await dark.close();
+  }
+});
+
+// Boxes that keep at least GAP pixels apart: 8, two thirds of the bit
+// numbers' 12px font (4, as they were, read as one number).
+const keepApart = (a, b, gap) => a.right + gap <= b.left || b.right + gap <= a.left ||
+  a.bottom + gap <= b.top || b.bottom + gap <= a.top;
+
+test('the field stops short of the terminal\'s scroll bar, and the strip\'s bit numbers keep apart', async () => {
+  for (const viewport of [desktop, { ...phone, width: phoneWidth() }, { width: 700, height: 500 }]) {
+    const tab = await openPage(pagePath, viewport);
+    try {
+      await expectScreen(['', prompt], tab);
+      if (!await tab.evaluate(() => document.getElementById('panel').open))
+        await fold(tab);
+      await tab.keyboard.type('1');
+      await tab.keyboard.press('Enter');
+      await tab.keyboard.type('2');
+      await expectScreen(reportOf('1').concat([prompt + ' 2']), tab);
+      const field = await boxOf(tab, '#line');
+      const bar = await boxOf(tab, '.xterm-scrollable-element > .scrollbar.vertical');
+      assert.ok(field.right <= bar.left + 0.5, viewport.width + ': ' + JSON.stringify([field, bar]));
+      // 31, 30 and 23, 22 and 0, each at an end of its field's box.
+      const numbers = await tab.evaluate(() => Array.from(document.querySelectorAll('#panel .numbers span'), (span) => {
+        const { left, top, right, bottom } = span.getBoundingClientRect();
+        return { text: span.textContent, left, top, right, bottom };
+      }));
+      assert.deepEqual(numbers.map((number) => number.text), ['31', '30', '23', '22', '0']);
+      for (const [i, a] of numbers.entries())
+        for (const b of numbers.slice(i + 1))
+          assert.ok(keepApart(a, b, 8), viewport.width + ': ' + JSON.stringify([a, b]));
+    } finally {
+      await tab.close();
+    }
+  }
 });
 
 // ---------------------------------------------------------------------------

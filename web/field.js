@@ -17,20 +17,33 @@ export var field = document.getElementById('line');
 // column, and it covers only where its text goes. Its font is never
 // below 16px, at which Safari on iOS would zoom the page into it; it is
 // scaled down to the terminal's instead.
+//
+// A line longer than the rows below the prompt moves the screen up, as a
+// terminal's echo would scroll it, until the prompt's row is at the top;
+// the field ends before the terminal's scroll bar.
 var glyphFont = 0, glyph; // the field's font size, and its glyphs' width at it
+var raised = 0; // the rows the screen is moved up by
+var scrollBar = document.querySelector('#terminal .xterm-scrollable-element > .scrollbar.vertical');
 function place() {
   var buffer = term.buffer.active, box = screen.getBoundingClientRect();
   var width = box.width / term.cols, height = box.height / term.rows;
   var row = buffer.baseY + buffer.cursorY - buffer.viewportY, column = buffer.cursorX;
   var size = Math.max(16, term.options.fontSize), scale = term.options.fontSize / size;
+  var top = box.top + raised * height;
   if (column >= term.cols) // the next character starts the next row
     row++, column = 0;
-  var lines = Math.ceil((column + field.value.length) / term.cols);
-  lines = Math.max(1, Math.min(lines, term.rows - row));
+  var lines = Math.max(1, Math.ceil((column + field.value.length) / term.cols));
+  raised = row >= 0 && row < term.rows ? Math.max(0, Math.min(row, row + lines - term.rows)) : 0;
+  screen.style.transform = raised ? 'translateY(' + -raised * height + 'px)' : '';
+  row -= raised;
+  lines = Math.min(lines, Math.max(1, term.rows - row));
   var indent = column * width / scale, line = height / scale;
-  var right = (term.cols + 0.25) * width / scale, bottom = lines * line;
+  var right = (term.cols + 0.25) * width, bottom = lines * line;
+  if (scrollBar)
+    right = Math.max(term.cols * width + 0.5, Math.min(right, scrollBar.getBoundingClientRect().left - box.left));
+  right /= scale;
   field.style.left = box.left + 'px';
-  field.style.top = box.top + row * height + 'px';
+  field.style.top = top + row * height + 'px';
   field.style.width = right + 'px';
   field.style.height = bottom + 'px';
   field.style.fontSize = size + 'px';
@@ -43,6 +56,8 @@ function place() {
     [0, line], [indent, line]].map(function (at) { return at[0] + 'px ' + at[1] + 'px'; }) + ')';
   field.style.transform = 'scale(' + scale + ')';
   field.style.opacity = row >= 0 && row < term.rows ? '' : '0';
+  if (lines * term.cols >= column + field.value.length)
+    field.scrollTop = 0; // all of it in view: its start stays at the prompt
   showCopyLayer(box, height);
 }
 afterFit(function () {
@@ -217,16 +232,27 @@ function control(id, action) {
 control('end-input', endInput);
 control('stop', interrupt);
 
-// A tap or click on the terminal goes to the field, unless it selected.
+// A tap or click that selects nothing, anywhere but on a control, gives
+// the keyboard back to the line, and a key typed where no control has it
+// goes there too, as after a selection in the panel.
 function focusField() {
   if (!term.hasSelection() && window.getSelection().isCollapsed)
     field.focus();
 }
+document.addEventListener('mouseup', function (event) {
+  if (!event.target.closest('button, summary, a, input, textarea, select'))
+    focusField();
+});
+document.addEventListener('keydown', function (event) {
+  var typed = event.key.length === 1 || event.key === 'Enter' || event.key === 'Backspace';
+  if (typed && !event.ctrlKey && !event.altKey && !event.metaKey &&
+      (document.activeElement === document.body || !document.activeElement))
+    field.focus();
+}, true);
 // xterm.js's own text area takes no keys here: out of the tab order and
 // of what a screen reader is shown.
 term.textarea.tabIndex = -1;
 term.textarea.setAttribute('aria-hidden', 'true');
 term.textarea.addEventListener('focus', function () { field.focus(); });
-document.getElementById('terminal').addEventListener('mouseup', focusField);
 copyLayer.addEventListener('click', focusField);
 coarse.addEventListener('change', place);

@@ -10,6 +10,8 @@ import { showFault } from './fault.js';
 import { term, fitTerminal } from './terminal.js';
 import { field } from './field.js';
 import * as FloatPanel from './panel.js';
+import { keepReport, showReports } from './reports.js';
+import './print.js';
 
 var status = document.getElementById('status');
 var endLine = '[float-inspector has ended: press Enter to start it again]';
@@ -66,6 +68,7 @@ export function start() {
       run.heard += text;
       var clear = run.heard.lastIndexOf('\x1b[2J');
       if (clear > 0) { // a new report, of the line being handed over
+        keepReport(run.heard.slice(0, clear));
         run.heard = run.heard.slice(clear);
         run.reported = run.typed;
       }
@@ -129,22 +132,25 @@ function handOver(run) {
   reader.give(bytes.subarray(0, reader.room)); // the program runs on until its next read
 }
 
-// The program waits for the person: the status tells the latest report
-// and the prompt, which also names the field, and the panel shows it. An
-// empty line read, as at the end of many a copied text, leaves them as
-// they were.
+// The program waits for the person: the status tells the latest report,
+// the prompt names the field, the panel shows the report and the list the
+// ones before it. An empty line read, as at the end of many a copied text,
+// leaves them as they were.
 function waitForPerson(run) {
   FloatPanel.show(run.heard, run.reported);
+  showReports();
   var lines = run.heard.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '')
     .split(/\r?\n/).map(function (line) { return line.trim(); })
     .filter(function (line) { return line; });
-  announce(lines.join('\n'));
+  announce(lines.slice(0, -1).join('\n'), lines[lines.length - 1]);
 }
-function announce(text) {
-  if (!text)
-    return;
-  status.textContent = text;
-  field.setAttribute('aria-label', text.slice(text.lastIndexOf('\n') + 1));
+// Each said once: the status what is new, with the panel's minus sign,
+// and the field's name the line it is typed after.
+function announce(text, name) {
+  if (text)
+    status.textContent = text.replace(/-/g, '\u2212');
+  if (name)
+    field.setAttribute('aria-label', name);
 }
 
 export function ended(run) {
@@ -154,7 +160,9 @@ export function ended(run) {
   show(endLine + '\r\n');
   cancelAnimationFrame(frame); // shown at once
   flush();
-  announce(endLine);
+  keepReport(run.heard);
+  showReports();
+  announce(endLine, endLine);
 }
 
 export function hand(text) {

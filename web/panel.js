@@ -4,6 +4,8 @@
 // its neighbours and the error of the conversion. Its figures come from the
 // report's bits alone, worked out with BigInt, with no floating point.
 // page.js hands it each report once the program waits for the person.
+import { unreadText, whyNoError, longestLine, widestExponent } from './reading.js';
+
 var minus = '\u2212';
 
 // n / 10^places as a plain decimal, every digit of it.
@@ -16,7 +18,7 @@ function decimal(n, places) {
     var part = digits.slice(digits.length - places).replace(/0+$/, '');
     text = part ? whole + '.' + part : whole;
   }
-  return (negative ? '-' : '') + text;
+  return (negative ? minus : '') + text;
 }
 
 // n / 2^149, exactly: n * 5^149 / 10^149.
@@ -43,13 +45,13 @@ function magnitude(p) {
 // [digits, exponent]: the number is digits * 10^exponent.
 function typedNumber(line) {
   line = String(line).replace(/\r?\n$/, '');
-  if (line.length > 1000)
+  if (line.length > longestLine)
     return null;
   var m = /^[ \t]*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?[ \t]*$/.exec(line);
   if (!m || !(m[2] || m[3]))
     return null;
   var exponent = m[4] ? Number(m[4]) : 0;
-  if (Math.abs(exponent) > 400)
+  if (Math.abs(exponent) > widestExponent)
     return null;
   var fraction = m[3] || '';
   var digits = BigInt((m[2] || '0') + fraction);
@@ -86,6 +88,7 @@ export function describe(bits, line) {
   if (e === 255) {
     rows.push(['Exact value', f === 0 ? (s ? minus : '+') + 'infinity' : 'NaN, not a number']);
     rows.push(['Gaps', 'none']);
+    rows.push(['Error', whyNoError(line, bits)]);
     return rows;
   }
   var here = magnitude(p);
@@ -93,7 +96,7 @@ export function describe(bits, line) {
   var toward = p === 0 ? 1n : here - magnitude(p - 1);
   var awayText = away === null ? 'none: the next one is ' + (s ? minus : '+') + 'infinity' : power(away);
   var value = s ? -here : here;
-  rows.push(['Exact value', (s && here === 0n ? '-' : '') + scaled(value)]);
+  rows.push(['Exact value', (s && here === 0n ? minus : '') + scaled(value)]);
   rows.push(['Gap up', s ? power(toward) : awayText]);
   rows.push(['Gap down', s ? awayText : power(toward)]);
   var typed = typedNumber(line);
@@ -109,6 +112,8 @@ export function describe(bits, line) {
     }
     rows.push(['Error', error === 0n ? '0, stored exactly' :
       (error > 0n ? '+' : '') + decimal(error, places)]);
+  } else {
+    rows.push(['Error', whyNoError(line, bits)]);
   }
   return rows;
 }
@@ -134,6 +139,16 @@ opened();
 panel.addEventListener('toggle', opened);
 // A click on the fold does not take the focus from the line's field.
 panel.querySelector('summary').addEventListener('mousedown', function (event) {
+  event.preventDefault();
+});
+// Its minus signs are U+2212, as a screen reader reads them; copied, they
+// are the hyphen that a program reads.
+document.addEventListener('copy', function (event) {
+  var selection = window.getSelection(), text = String(selection);
+  if (!selection.rangeCount || !text.includes(minus) ||
+      !panel.contains(selection.getRangeAt(0).commonAncestorContainer))
+    return;
+  event.clipboardData.setData('text/plain', text.split(minus).join('-'));
   event.preventDefault();
 });
 
@@ -188,6 +203,15 @@ export function show(report, line) {
   });
   var picture = document.createElement('p');
   picture.className = 'strip';
+  picture.setAttribute('aria-hidden', 'true'); // the list says each bit
   picture.append.apply(picture, strip(bits));
-  document.getElementById('panel-body').replaceChildren(picture, list);
+  var shown = [picture, list], unread = bits === 0 ? unreadText(line) : null;
+  if (unread !== null) {
+    var note = document.createElement('p'), text = Array.from(unread);
+    note.className = 'unread';
+    note.textContent = '\u201c' + (text.length > 40 ? text.slice(0, 40).join('') + '\u2026' : unread) +
+      '\u201d is not a number: nothing was read, and the program stores 0 for it.';
+    shown.unshift(note);
+  }
+  document.getElementById('panel-body').replaceChildren(...shown);
 }

@@ -2,6 +2,8 @@
 // The terminal's view: xterm.js shows the program's output, fitted to its
 // box, its font shrunk on a narrow screen down to a floor. xterm.js and its
 // fit addon are the page's scripts before this one.
+import { terminalTheme, onSchemeChange } from './scheme.js';
+
 var probe = document.getElementById('probe');
 
 export var term = new Terminal({
@@ -13,6 +15,10 @@ export var term = new Terminal({
   // every report of a class's paste can be scrolled back to.
   scrollOnEraseInDisplay: true,
   scrollback: 20000,
+  theme: terminalTheme(),
+});
+onSchemeChange(function () {
+  term.options.theme = terminalTheme();
 });
 var fit = new FitAddon.FitAddon();
 term.loadAddon(fit);
@@ -25,12 +31,15 @@ export var screen = document.querySelector('#terminal .xterm-screen');
 // there the lines wrap. The size is found first and the terminal resized
 // once: each resize rewraps the rows.
 var widest = 56;
+var printing = window.matchMedia('print');
 // What lies over the terminal in its font is placed again after each fit.
 var fitted = function () {};
 export function afterFit(call) {
   fitted = call;
 }
 export function fitTerminal() {
+  if (printing.matches)
+    return; // not printed, and not measurable: its rows are kept as they are
   var least = leastFontSize(), size = Math.max(16, least), dimensions;
   for (;;) {
     term.options.fontSize = size;
