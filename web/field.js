@@ -4,7 +4,7 @@
 // serves every keyboard, input method and screen reader; and its keys,
 // Enter, Ctrl-U, Ctrl-D, Ctrl-C and the controls that stand for them,
 // which go to the driver in page.js.
-import { term, screen, advance, afterFit } from './terminal.js';
+import { term, screen, advance, afterFit, whenOpen } from './terminal.js';
 import { copyLayer, coarse, showCopyLayer } from './copy-layer.js';
 // page.js imports this module and runs after it: its names are used only
 // once the page has started, from the keys' handlers.
@@ -19,6 +19,8 @@ export var field = document.getElementById('line');
 // scaled down to the terminal's instead.
 var glyphFont = 0, glyph; // the field's font size, and its glyphs' width at it
 function place() {
+  if (!screen) // not open yet
+    return;
   var buffer = term.buffer.active, box = screen.getBoundingClientRect();
   var width = box.width / term.cols, height = box.height / term.rows;
   var row = buffer.baseY + buffer.cursorY - buffer.viewportY, column = buffer.cursorX;
@@ -42,7 +44,7 @@ function place() {
   field.style.clipPath = 'polygon(' + [[indent, 0], [right, 0], [right, bottom], [0, bottom],
     [0, line], [indent, line]].map(function (at) { return at[0] + 'px ' + at[1] + 'px'; }) + ')';
   field.style.transform = 'scale(' + scale + ')';
-  field.style.opacity = row >= 0 && row < term.rows ? '' : '0';
+  field.style.opacity = row >= 0 && row < term.rows ? '1' : '0';
   showCopyLayer(box, height);
 }
 afterFit(function () {
@@ -224,9 +226,11 @@ function focusField() {
 }
 // xterm.js's own text area takes no keys here: out of the tab order and
 // of what a screen reader is shown.
-term.textarea.tabIndex = -1;
-term.textarea.setAttribute('aria-hidden', 'true');
-term.textarea.addEventListener('focus', function () { field.focus(); });
+whenOpen(function () {
+  term.textarea.tabIndex = -1;
+  term.textarea.setAttribute('aria-hidden', 'true');
+  term.textarea.addEventListener('focus', function () { field.focus(); });
+});
 document.getElementById('terminal').addEventListener('mouseup', focusField);
 copyLayer.addEventListener('click', focusField);
 coarse.addEventListener('change', place);

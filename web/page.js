@@ -7,7 +7,7 @@
 // script before this one.
 // fault.js first: it ends the script where the browser cannot run the page.
 import { showFault } from './fault.js';
-import { term, fitTerminal } from './terminal.js';
+import { term, fitTerminal, openTerminal } from './terminal.js';
 import { field } from './field.js';
 import * as FloatPanel from './panel.js';
 
@@ -166,6 +166,15 @@ export function hand(text) {
   handOver(run);
 }
 
-fitTerminal();
-field.focus();
-start();
+// The page starts a step a task, so that a tap between them is answered
+// at once: the terminal opened, then fitted and the program started. A
+// line handed over before that has started it already.
+setTimeout(function () {
+  openTerminal();
+  setTimeout(function () {
+    fitTerminal();
+    field.focus();
+    if (!program)
+      start();
+  });
+});
