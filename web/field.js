@@ -44,7 +44,10 @@ function place() {
   field.style.clipPath = 'polygon(' + [[indent, 0], [right, 0], [right, bottom], [0, bottom],
     [0, line], [indent, line]].map(function (at) { return at[0] + 'px ' + at[1] + 'px'; }) + ')';
   field.style.transform = 'scale(' + scale + ')';
-  field.style.opacity = row >= 0 && row < term.rows ? '1' : '0';
+  // Unseen until the program has written, so that it first shows after the
+  // prompt, and where the cursor is off the screen.
+  var written = buffer.baseY + buffer.cursorY + buffer.cursorX > 0;
+  field.style.opacity = written && row >= 0 && row < term.rows ? '1' : '0';
   showCopyLayer(box, height);
 }
 afterFit(function () {
