@@ -167,14 +167,17 @@ export function hand(text) {
 }
 
 // The page starts a step a task, so that a tap between them is answered
-// at once: the terminal opened, then fitted and the program started. A
-// line handed over before that has started it already.
-setTimeout(function () {
-  openTerminal();
-  setTimeout(function () {
-    fitTerminal();
-    field.focus();
-    if (!program)
-      start();
-  });
+// at once: the terminal opened, fitted, then the program started (a line
+// handed over before that has started it already).
+var steps = [openTerminal, function () {
+  fitTerminal();
+  field.focus();
+}, function () {
+  if (!program)
+    start();
+}];
+setTimeout(function next() {
+  steps.shift()();
+  if (steps.length)
+    setTimeout(next);
 });
