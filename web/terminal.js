@@ -27,7 +27,10 @@ function sizeFor() {
       break;
     size--;
   }
-  var line = Math.ceil((glyph.fontBoundingBoxAscent + glyph.fontBoundingBoxDescent) * ratio);
+  // Firefox before 116 gives no font box: a near guess, which the fit
+  // corrects.
+  var tall = glyph.fontBoundingBoxAscent + glyph.fontBoundingBoxDescent || 1.2 * size;
+  var line = Math.ceil(tall * ratio);
   return { fontSize: size, least: least, cols: Math.max(2, cols), rows: cells(height, line / ratio) };
 }
 // A row's width is its cells' rounded to a whole pixel, each cell a share
