@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Figures of the web page: its size, raw and gzipped, and of what it holds;
 in each browser engine the page is tested in (Chromium, Firefox, WebKit),
-the time from a cold load to the first prompt, the time and the JS heap
+the time from a cold load to the first prompt; in Chromium, what blocks
+the main thread as the page starts, on a phone and a desktop; the time and the JS heap
 of a paste of 10,000 and of 100,000 lines, and that of 10,000 lines against
 the same page without its panel, paired; in Chromium, the first prompt
 over HTTP on a slow phone's network, the page gzipped and not, and what the
@@ -75,6 +76,23 @@ def first_prompt(page, runs):
         print("  %-8s median %d ms, from %d to %d ms  (target <= 500 ms)%s"
               % (engine, statistics.median(times), min(times), max(times),
                  "; %d drawn before the watch began" % early if early else ""))
+
+
+def blocking(page, runs):
+    print()
+    print("what blocks the main thread after the first contentful paint, Chromium, each task at")
+    print("its CPU time x 4 as Lighthouse's mobile run slows it, %d runs each (bench/blocking.js):"
+          % runs)
+    for size in ("phone", "desktop"):
+        done = subprocess.run(["node", os.path.join(ROOT, "bench", "blocking.js"), page,
+                               str(runs), size], check=True, stdout=subprocess.PIPE, text=True)
+        said = [line.split() for line in done.stdout.splitlines()]
+        total = [int(words[1]) for words in said]
+        longest = [int(words[3]) for words in said]
+        print("  %-8s blocking median %d ms, from %d to %d; longest task median %d ms, from %d to %d"
+              % (size, statistics.median(total), min(total), max(total),
+                 statistics.median(longest), min(longest), max(longest)))
+    print("  (target: blocking <= 200 ms on a phone)")
 
 
 def paste(page, timeout):
@@ -229,6 +247,7 @@ def main():
     page = [os.path.join(WEB, name) for name in os.listdir(WEB) if name.endswith(".html")][0]
     sizes(page)
     first_prompt(page, args.rounds)
+    blocking(page, args.rounds)
     paste(page, args.paste_timeout)
     paired_paste(page, args.rounds, args.paste_timeout)
     served(page, args.rounds)

@@ -9,6 +9,7 @@
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
@@ -1625,6 +1626,51 @@ test('the field stops short of the terminal\'s scroll bar, and the strip\'s bit 
     } finally {
       await tab.close();
     }
+  }
+});
+
+// The start: nothing on the page moves as it is first drawn and the
+// program starts, on a desktop, where the panel opens beside the terminal,
+// and on a phone (Chromium alone reports layout shifts). The page is
+// served in two parts, the second, its own scripts, a moment after the
+// first, so that the browser draws the page before they run, as it may
+// where the page comes over a slow network.
+function recordLayoutShifts() {
+  window.layoutShifts = [];
+  new PerformanceObserver((list) => {
+    for (const shift of list.getEntries())
+      window.layoutShifts.push(shift.sources.map((source) => (source.node && source.node.id) +
+        ' from ' + JSON.stringify(source.previousRect) + ' to ' + JSON.stringify(source.currentRect)));
+  }).observe({ type: 'layout-shift', buffered: true });
+}
+async function serveInTwoParts(file) {
+  const html = fs.readFileSync(file, 'utf8'), cut = html.indexOf('<p id="fault"');
+  assert.ok(cut > 0);
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.write(html.slice(0, cut));
+    setTimeout(() => response.end(html.slice(cut)), 500);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { address: 'http://127.0.0.1:' + server.address().port + '/' + path.basename(file), server };
+}
+test('as the page starts, nothing on it moves: on a desktop and on a phone', { skip: !chromiumOnly }, async () => {
+  const served = await serveInTwoParts(pagePath), open = await launch(engine, { refuse: false });
+  try {
+    for (const viewport of [{ width: 1350, height: 940 }, phone]) {
+      const tab = await open.open(served.address, viewport, recordLayoutShifts);
+      await expectScreen(['', prompt], tab);
+      // The field placed after the prompt, and the frames after it drawn.
+      await tab.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 100)))));
+      assert.deepEqual(await tab.evaluate(() => window.layoutShifts), [], JSON.stringify(viewport));
+      assert.equal(await tab.evaluate(() => document.getElementById('line').style.opacity), '1');
+      await tab.close();
+    }
+    assert.deepEqual(open.errors, []);
+  } finally {
+    await open.close();
+    served.server.close();
   }
 });
 

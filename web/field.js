@@ -4,7 +4,7 @@
 // serves every keyboard, input method and screen reader; and its keys,
 // Enter, Ctrl-U, Ctrl-D, Ctrl-C and the controls that stand for them,
 // which go to the driver in page.js.
-import { term, screen, advance, afterFit } from './terminal.js';
+import { term, screen, advance, afterFit, whenOpen } from './terminal.js';
 import { copyLayer, coarse, showCopyLayer } from './copy-layer.js';
 // page.js imports this module and runs after it: its names are used only
 // once the page has started, from the keys' handlers.
@@ -23,8 +23,10 @@ export var field = document.getElementById('line');
 // the field ends before the terminal's scroll bar.
 var glyphFont = 0, glyph; // the field's font size, and its glyphs' width at it
 var raised = 0; // the rows the screen is moved up by
-var scrollBar = document.querySelector('#terminal .xterm-scrollable-element > .scrollbar.vertical');
+var scrollBar = null; // the terminal's, once it is open
 function place() {
+  if (!screen) // not open yet
+    return;
   var buffer = term.buffer.active, box = screen.getBoundingClientRect();
   var width = box.width / term.cols, height = box.height / term.rows;
   var row = buffer.baseY + buffer.cursorY - buffer.viewportY, column = buffer.cursorX;
@@ -55,7 +57,10 @@ function place() {
   field.style.clipPath = 'polygon(' + [[indent, 0], [right, 0], [right, bottom], [0, bottom],
     [0, line], [indent, line]].map(function (at) { return at[0] + 'px ' + at[1] + 'px'; }) + ')';
   field.style.transform = 'scale(' + scale + ')';
-  field.style.opacity = row >= 0 && row < term.rows ? '' : '0';
+  // Unseen until the program has written, so that it first shows after the
+  // prompt, and where the cursor is off the screen.
+  var written = buffer.baseY + buffer.cursorY + buffer.cursorX > 0;
+  field.style.opacity = written && row >= 0 && row < term.rows ? '1' : '0';
   if (lines * term.cols >= column + field.value.length)
     field.scrollTop = 0; // all of it in view: its start stays at the prompt
   showCopyLayer(box, height);
@@ -251,8 +256,11 @@ document.addEventListener('keydown', function (event) {
 }, true);
 // xterm.js's own text area takes no keys here: out of the tab order and
 // of what a screen reader is shown.
-term.textarea.tabIndex = -1;
-term.textarea.setAttribute('aria-hidden', 'true');
-term.textarea.addEventListener('focus', function () { field.focus(); });
+whenOpen(function () {
+  term.textarea.tabIndex = -1;
+  term.textarea.setAttribute('aria-hidden', 'true');
+  term.textarea.addEventListener('focus', function () { field.focus(); });
+  scrollBar = document.querySelector('#terminal .xterm-scrollable-element > .scrollbar.vertical');
+});
 copyLayer.addEventListener('click', focusField);
 coarse.addEventListener('change', place);

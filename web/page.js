@@ -7,7 +7,7 @@
 // script before this one.
 // fault.js first: it ends the script where the browser cannot run the page.
 import { showFault } from './fault.js';
-import { term, fitTerminal } from './terminal.js';
+import { term, fitTerminal, openTerminal } from './terminal.js';
 import { field } from './field.js';
 import * as FloatPanel from './panel.js';
 import { keepReport, showReports } from './reports.js';
@@ -174,6 +174,18 @@ export function hand(text) {
   handOver(run);
 }
 
-fitTerminal();
-field.focus();
-start();
+// The page starts a step a task, so that a tap between them is answered
+// at once: the terminal opened, fitted, then the program started (a line
+// handed over before that has started it already).
+var steps = [openTerminal, function () {
+  fitTerminal();
+  field.focus();
+}, function () {
+  if (!program)
+    start();
+}];
+setTimeout(function next() {
+  steps.shift()();
+  if (steps.length)
+    setTimeout(next);
+});

@@ -129,9 +129,6 @@ function bitsOf(report) {
 }
 
 var panel = document.getElementById('panel');
-var wide = window.matchMedia('(min-width: 800px)');
-// Open at first on a wide screen; the terminal makes room for it.
-panel.open = wide.matches;
 function opened() {
   document.documentElement.classList.toggle('panel-open', panel.open);
 }

@@ -5,12 +5,56 @@
 import { terminalTheme, onSchemeChange } from './scheme.js';
 
 var probe = document.getElementById('probe');
+var box = document.getElementById('terminal');
+var fontFamily = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
 
+// The terminal fills its box. Where that is narrow, as on a phone, the
+// font shrinks until the widest report (55 columns) and the cursor fit,
+// but never below 12px nor below the least size the browser is set to:
+// there the lines wrap. The font and the size in cells are worked out
+// before xterm.js is given them, as xterm.js measures its cells (a
+// canvas's width and height of W) and its fit addon fits them: each
+// change of font draws every row again, and each resize rewraps them.
+var widest = 56;
+var metrics = document.createElement('canvas').getContext('2d');
+function sizeFor() {
+  var style = getComputedStyle(box), ratio = window.devicePixelRatio || 1;
+  var width = parseInt(style.width) - 14, height = parseInt(style.height); // 14: the scroll bar
+  var least = leastFontSize(), size = Math.max(16, least), cols, glyph;
+  for (;;) {
+    metrics.font = size + 'px ' + fontFamily;
+    glyph = metrics.measureText('W');
+    cols = cells(width, glyph.width);
+    if (cols >= widest || size <= least)
+      break;
+    size--;
+  }
+  // Firefox before 116 gives no font box: a near guess, which the fit
+  // corrects.
+  var tall = glyph.fontBoundingBoxAscent + glyph.fontBoundingBoxDescent || 1.2 * size;
+  var line = Math.ceil(tall * ratio);
+  return { fontSize: size, least: least, cols: Math.max(2, cols), rows: cells(height, line / ratio) };
+}
+// A row's width is its cells' rounded to a whole pixel, each cell a share
+// of it: the count is worked out again until it holds.
+function cells(room, cell) {
+  var count = Math.max(1, Math.floor(room / cell)), last = 0;
+  for (var i = 0; i < 3 && count !== last; i++) {
+    last = count;
+    count = Math.max(1, Math.floor(room / (Math.round(cell * count) / count)));
+  }
+  return count;
+}
+
+var initial = sizeFor();
 export var term = new Terminal({
   convertEol: true, // the driver's output processing: a line end starts the next line
   disableStdin: true,
   cursorInactiveStyle: 'none', // the field shows its own caret
-  fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
+  fontFamily: fontFamily,
+  fontSize: initial.fontSize,
+  cols: initial.cols,
+  rows: initial.rows,
   // A cleared screen goes to the scrollback, as at tmux, VTE and PuTTY:
   // every report of a class's paste can be scrolled back to.
   scrollOnEraseInDisplay: true,
@@ -22,29 +66,36 @@ onSchemeChange(function () {
 });
 var fit = new FitAddon.FitAddon();
 term.loadAddon(fit);
-term.open(document.getElementById('terminal'));
-export var screen = document.querySelector('#terminal .xterm-screen');
 
-// The terminal fills its box. Where that is narrow, as on a phone, the
-// font shrinks until the widest report (55 columns) and the cursor fit,
-// but never below 12px nor below the least size the browser is set to:
-// there the lines wrap. The size is found first and the terminal resized
-// once: each resize rewraps the rows.
-var widest = 56;
 var printing = window.matchMedia('print');
+
+// Opened as a task of its own (page.js), with what needs it open.
+export var screen = null;
+var opened = [];
+export function whenOpen(call) {
+  opened.push(call);
+}
+export function openTerminal() {
+  term.open(box);
+  screen = box.querySelector('.xterm-screen');
+  opened.forEach(function (call) { call(); });
+}
+
 // What lies over the terminal in its font is placed again after each fit.
 var fitted = function () {};
 export function afterFit(call) {
   fitted = call;
 }
+// The fit addon checks the size against xterm.js's own cells; where they
+// are wider than worked out, the font shrinks on.
 export function fitTerminal() {
-  if (printing.matches)
-    return; // not printed, and not measurable: its rows are kept as they are
-  var least = leastFontSize(), size = Math.max(16, least), dimensions;
+  if (!screen || printing.matches)
+    return; // not open yet; or printed, and not measurable: its rows are kept as they are
+  var wanted = sizeFor(), size = wanted.fontSize, dimensions;
   for (;;) {
     term.options.fontSize = size;
     dimensions = fit.proposeDimensions();
-    if (!dimensions || dimensions.cols >= widest || size <= least)
+    if (!dimensions || dimensions.cols >= widest || size <= wanted.least)
       break;
     size--;
   }
@@ -55,7 +106,7 @@ export function fitTerminal() {
 window.addEventListener('resize', fitTerminal);
 // The panel beside or below takes its share of the window as it opens,
 // folds or grows.
-new ResizeObserver(fitTerminal).observe(document.getElementById('terminal'));
+new ResizeObserver(fitTerminal).observe(box);
 if (window.visualViewport)
   window.visualViewport.addEventListener('resize', fitTerminal);
 
