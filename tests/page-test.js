@@ -433,9 +433,10 @@ test('the page fills the window and follows it; screenshot at desktop width', as
   const fills = () => page.evaluate(() => {
     const box = document.querySelector('.xterm-screen').getBoundingClientRect();
     const panel = document.getElementById('panel').getBoundingClientRect();
+    const controls = document.getElementById('controls').getBoundingClientRect();
     const beside = panel.left >= box.right;
     return [window.innerWidth - (beside ? panel.width : 0) - box.width < 40,
-      window.innerHeight - (beside ? 0 : panel.height) - box.height < 40];
+      window.innerHeight - (beside ? 0 : panel.height) - controls.height - box.height < 40];
   });
   assert.deepEqual(await fills(), [true, true]);
   await page.setViewport({ width: 700, height: 400 });
@@ -936,10 +937,10 @@ for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phon
   });
 }
 
-test('on a desktop the touch screen\'s controls are hidden', async () => {
+test('on a desktop the touch screen\'s controls are hidden, the session\'s shown', async () => {
   assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('button'),
     (button) => [button.textContent, button.getClientRects().length])),
-  [['End input', 0], ['Stop', 0]]);
+  [['Save session', 1], ['Copy session', 1], ['End input', 0], ['Stop', 0]]);
 });
 
 test('a page whose program cannot load says so in plain words', async () => {
@@ -1325,6 +1326,7 @@ test('on a touch screen a drag moves the rows with the finger, a row a row\'s he
   // The reports before the last, each whole, as the paste gave them.
   const all = transcript(300);
   assert.deepEqual(up.slice(0, moved + 5), all.slice(all.length - 5 - moved));
+  assert.deepEqual(await axeViolations(tab), [], 'scrolled back by touch');
   // Up by as much: back at the last report, the field's text kept.
   await drag(cdp, x, top + 600, Array(25).fill([-20, 16]), 300);
   assert.deepEqual(await rowsOf(tab), bottom);
@@ -1383,6 +1385,9 @@ test('on a touch screen the scroll bar\'s thumb is a target of 24 by 24 px, and 
   await paste(integers(1000).join('\n') + '\n', tab);
   await expectScreen(reportOf('1000').concat([prompt]), tab);
   const bottom = await rowsOf(tab);
+  // xterm.js hides its scroll bar a moment after it last scrolled; here
+  // it stays.
+  await pause(2000);
   const thumb = await tab.evaluate(() => {
     const slider = document.querySelector('.xterm .scrollbar.vertical .slider');
     const { left, top, width, height } = slider.getBoundingClientRect();
@@ -1443,6 +1448,102 @@ test('a wheel\'s notch moves three rows; Shift-Home and Shift-End go to the top 
   await shifted(tab, 'End');
   assert.deepEqual(await rowsOf(tab), bottom);
   await tab.close();
+});
+
+test('once the scrollback has dropped rows, a line at its top says so', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const note = () => tab.evaluate(() => {
+    const note = document.getElementById('dropped');
+    return note.checkVisibility() && note.textContent;
+  });
+  // 5,000 reports of 5 rows each: 25,002 rows, beyond the 20,000 kept and
+  // a screen.
+  await paste(integers(5000).join('\n') + '\n', tab);
+  await expectScreen(reportOf('5000').concat([prompt]), tab);
+  assert.equal(await note(), false);
+  await shifted(tab, 'Home');
+  await tab.waitForFunction(() => document.getElementById('dropped').checkVisibility());
+  assert.equal(await note(), 'Earlier reports are no longer here: the scrollback keeps 20,000 lines. ' +
+    'Save session has the latest 1,000,000.');
+  await shifted(tab, 'PageDown');
+  assert.equal(await note(), false);
+  await tab.close();
+});
+
+// The session's file and copy: every line the terminal showed, the line
+// ends of a text file, the prompt waiting at the end.
+function sessionOf(typed) {
+  return [''].concat(...typed.map((line) => [prompt + ' ' + line].concat(reportOf(line))), [prompt + ' ']).join('\n') + '\n';
+}
+
+test('the session saved as a file and copied: every line, from the controls and the keys', async () => {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-downloads-'));
+  const saving = await launch(engine, { downloads });
+  const tab = await saving.open(pagePath, desktop, recordTerminalOutput);
+  try {
+    await expectScreen(['', prompt], tab);
+    await tab.keyboard.type('0.1');
+    await tab.keyboard.press('Enter');
+    await paste(integers(1000).join('\n') + '\n', tab);
+    await expectScreen(reportOf('1000').concat([prompt]), tab);
+    const expected = sessionOf(['0.1'].concat(integers(1000)));
+    const count = (expected.match(/\n/g).length).toLocaleString('en');
+    const note = () => tab.evaluate(() => document.getElementById('session-note').textContent);
+    const press = async (id) => {
+      const box = await tab.evaluate((id) => {
+        const { x, y, width, height } = document.getElementById(id).getBoundingClientRect();
+        return { x: x + width / 2, y: y + height / 2 };
+      }, id);
+      await tab.mouse.click(box.x, box.y);
+    };
+    // The file, by the key and by the control.
+    const saved = async () => {
+      for (let waited = 0; waited < 10000; waited += 100) {
+        const files = fs.readdirSync(downloads).filter((name) => !/^\.|\.(part|crdownload)$/.test(name));
+        if (files.length)
+          return files.map((name) => {
+            const text = fs.readFileSync(path.join(downloads, name), 'utf8');
+            fs.rmSync(path.join(downloads, name));
+            return [name, text];
+          });
+        await pause(100);
+      }
+      return [];
+    };
+    for (const save of [() => withControl('s', tab), () => press('save-session')]) {
+      await tab.evaluate(() => { document.getElementById('session-note').textContent = ''; });
+      await save();
+      await tab.waitForFunction(() => document.getElementById('session-note').textContent);
+      assert.equal(await note(), 'Saved ' + count + ' lines as float-inspector-session.txt');
+      const files = await saved();
+      assert.deepEqual(files.map(([name]) => name.replace(/ ?\(1\)/, '')), ['float-inspector-session.txt']);
+      assert.ok(files[0][1] === expected, 'the saved file is not the session');
+      assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'));
+    }
+    if (engine !== 'webkit')
+      assert.deepEqual(await axeViolations(tab), [], 'saved');
+    // The clipboard, by the key and by the control.
+    for (const copy of [async () => {
+      await tab.keyboard.down('Control');
+      await shifted(tab, 'S');
+      await tab.keyboard.up('Control');
+    }, () => press('copy-session')]) {
+      await copyToClipboard('', tab);
+      await copy();
+      await expectClipboard(expected, tab);
+      assert.equal(await note(), 'Copied ' + count + ' lines');
+    }
+    // And the page goes on.
+    await tab.keyboard.type('2');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('2').concat([prompt]), tab);
+  } finally {
+    await saving.collect();
+    assert.deepEqual([saving.outside, saving.errors], [[], []]);
+    await saving.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
 });
 
 // ---------------------------------------------------------------------------
