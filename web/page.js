@@ -10,6 +10,8 @@ import { showFault } from './fault.js';
 import { term, fitTerminal } from './terminal.js';
 import { field } from './field.js';
 import * as FloatPanel from './panel.js';
+import './scrolling.js';
+import { record } from './session.js';
 
 var status = document.getElementById('status');
 var endLine = '[float-inspector has ended: press Enter to start it again]';
@@ -30,8 +32,10 @@ function flush() {
   var done = function () {
     then.forEach(function (call) { call(); });
   };
-  if (text)
+  if (text) {
+    record(text);
     term.write(text, done);
+  }
   else
     done();
 }

@@ -2,7 +2,10 @@
 // The scrollback under a finger and a wheel. xterm.js 6.0 scrolls by no
 // touch, and moves a different count of rows for a wheel's notch in each
 // engine: here a drag moves the rows with the finger and a flick goes on a
-// little, and a notch moves three rows.
+// little, and a notch moves three rows; once the scrollback is full, a
+// line at its top says that earlier rows have gone.
+import { term } from './terminal.js';
+import { copyLayer } from './copy-layer.js';
 
 // A wheel's notch moves three rows. Firefox counts a notch as 3 lines;
 // Chromium and WebKit give pixels, as many a notch as the system makes
@@ -10,11 +13,11 @@
 // notch in wheelDeltaY, 120 for a whole one.
 var notchRows = 3, notch = 120, notchPixels = 100;
 
-function rowHeight(term) {
+function rowHeight() {
   return term.element.querySelector('.xterm-screen').getBoundingClientRect().height / term.rows;
 }
 
-export function scrollByWheel(term, area) {
+function scrollByWheel(area) {
   var rest = 0; // a touchpad's fraction of a row, kept for its next event
   // Before xterm.js's own handler, which then leaves the event alone.
   area.addEventListener('wheel', function (event) {
@@ -46,7 +49,7 @@ var sampled = 100, slowing = 325, stopped = 0.05;
 // The rows follow the finger: a drag down shows earlier rows. The distance
 // counts from where the finger first touched, so a drag of n rows' height
 // moves n rows whatever the speed of its events.
-export function scrollByFinger(term, areas) {
+function scrollByFinger(areas) {
   var drag = null, glide = 0;
 
   // Moves the view to where the drag's distance puts it; false where it
@@ -67,7 +70,7 @@ export function scrollByFinger(term, areas) {
       return;
     cancelAnimationFrame(glide);
     drag = { id: event.pointerId, from: event.clientY, at: event.timeStamp, moving: false,
-      height: rowHeight(term), rows: 0, samples: [] };
+      height: rowHeight(), rows: 0, samples: [] };
   }
 
   function move(event) {
@@ -127,7 +130,7 @@ export function scrollByFinger(term, areas) {
 
 // Once the scrollback is full its earliest rows go as new ones come: at
 // its top NOTE says so.
-export function noteDropped(term, note) {
+function noteDropped(note) {
   function update() {
     var buffer = term.buffer.active;
     note.hidden = buffer.viewportY > 0 || buffer.length < term.rows + term.options.scrollback;
@@ -135,3 +138,8 @@ export function noteDropped(term, note) {
   term.onScroll(update);
   term.onWriteParsed(update);
 }
+
+var box = document.getElementById('terminal');
+scrollByWheel(box);
+scrollByFinger([box, copyLayer]);
+noteDropped(document.getElementById('dropped'));

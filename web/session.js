@@ -4,8 +4,10 @@
 // them, as plain text without the terminal's escape sequences, up to the
 // latest sessionLimit lines; saved as a file (Ctrl-S) or copied
 // (Ctrl-Shift-S).
-export var sessionLimit = 1000000;
-export var sessionFile = 'float-inspector-session.txt';
+import { copy, control } from './field.js';
+
+var sessionLimit = 1000000;
+var sessionFile = 'float-inspector-session.txt';
 
 var chunks = [], lines = 0, dropped = 0; // lines: the line ends in chunks
 var pending = ''; // an escape sequence cut short, completed by the next text
@@ -35,7 +37,7 @@ export function record(text) {
 
 // The session as a text file's lines, each ended by a line end; where
 // lines were dropped, a first line says how many.
-export function sessionText() {
+function sessionText() {
   var text = chunks.map(function (chunk) { return chunk.text; }).join('');
   var gone = dropped, over = lines - sessionLimit;
   if (over > 0) {
@@ -77,26 +79,25 @@ function save(say) {
   say('Saved ' + lineCount(text) + ' as ' + sessionFile);
 }
 
-// The controls, made by CONTROL (id, action), and the keys; COPY puts
-// text on the clipboard.
-export function sessionControls(control, copy) {
-  var note = document.getElementById('session-note');
-  var say = function (text) { note.textContent = text; };
-  var copyAll = function () {
-    var text = sessionText();
-    copy(text);
-    say('Copied ' + lineCount(text));
-  };
-  control('save-session', function () { save(say); });
-  control('copy-session', copyAll);
-  document.addEventListener('keydown', function (event) {
-    if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
-        event.key.toLowerCase() !== 's')
-      return;
-    if (event.shiftKey)
-      copyAll();
-    else
-      save(say);
-    event.preventDefault();
-  });
+function copyAll(say) {
+  var text = sessionText();
+  copy(text);
+  say('Copied ' + lineCount(text));
 }
+
+var note = document.getElementById('session-note');
+function say(text) {
+  note.textContent = text;
+}
+control('save-session', function () { save(say); });
+control('copy-session', function () { copyAll(say); });
+document.addEventListener('keydown', function (event) {
+  if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
+      event.key.toLowerCase() !== 's')
+    return;
+  if (event.shiftKey)
+    copyAll(say);
+  else
+    save(say);
+  event.preventDefault();
+});

@@ -13,6 +13,8 @@ export var term = new Terminal({
   // every report of a class's paste can be scrolled back to.
   scrollOnEraseInDisplay: true,
   scrollback: 20000,
+  // Its scroll bar, a finger's target on a touch screen (page.css).
+  overviewRuler: window.matchMedia('(pointer: coarse)').matches ? { width: 24 } : {},
 });
 var fit = new FitAddon.FitAddon();
 term.loadAddon(fit);
