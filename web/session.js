@@ -39,7 +39,12 @@ export function record(text) {
 // lines were dropped, a first line says how many.
 function sessionText() {
   var text = chunks.map(function (chunk) { return chunk.text; }).join('');
-  var gone = dropped, over = lines - sessionLimit;
+  var ends = lines;
+  if (text && !text.endsWith('\n')) {
+    text += '\n';
+    ends++;
+  }
+  var gone = dropped, over = ends - sessionLimit;
   if (over > 0) {
     var at = -1;
     for (var i = 0; i < over; i++)
@@ -47,8 +52,6 @@ function sessionText() {
     text = text.slice(at + 1);
     gone += over;
   }
-  if (text && !text.endsWith('\n'))
-    text += '\n';
   if (gone)
     text = '[' + gone.toLocaleString('en') + ' earlier lines are not kept: the page keeps the latest ' +
       sessionLimit.toLocaleString('en') + ']\n' + text;
