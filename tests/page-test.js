@@ -1479,8 +1479,7 @@ test('once the scrollback has dropped rows, a line at its top says so', async ()
   assert.equal(await note(), false);
   await shifted(tab, 'Home');
   await tab.waitForFunction(() => document.getElementById('dropped').checkVisibility());
-  assert.equal(await note(), 'Earlier reports are no longer here: the scrollback keeps 20,000 lines. ' +
-    'Save session has the latest 1,000,000.');
+  assert.equal(await note(), 'Earlier reports are gone: the scrollback keeps 20,000 lines, Save session 1,000,000.');
   await shifted(tab, 'PageDown');
   assert.equal(await note(), false);
   await tab.close();
