@@ -180,14 +180,20 @@ function statusOf(rows) {
   return rows.filter((row) => row).join('\n').replace(/-/g, '\u2212');
 }
 
+// The terminal's rows once the frame is drawn, each without its trailing
+// blanks; the field's text not among them.
+function rowsOf(tab) {
+  return tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+    requestAnimationFrame(() => resolve(Array.from(document.querySelectorAll('.xterm-rows > div'),
+      (row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')))))));
+}
+
 // The scrollback and the screen, as a person reads them: Shift-Page Up
 // until the top (or PAGES times), then Shift-Page Down a page at a time to the bottom, each
 // page joined to the rows before it where the two overlap. Returns the
 // rows; leaves the view at the bottom.
 async function scrollback(tab = page, pages = Infinity) {
-  const rows = () => tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
-    requestAnimationFrame(() => resolve(Array.from(document.querySelectorAll('.xterm-rows > div'),
-      (row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')).join('\n'))))));
+  const rows = async () => (await rowsOf(tab)).join('\n');
   const pageBy = async (key) => {
     await tab.keyboard.down('Shift');
     await tab.keyboard.press(key);
@@ -431,9 +437,10 @@ test('the page fills the window and follows it; screenshot at desktop width', as
   const fills = () => page.evaluate(() => {
     const box = document.querySelector('.xterm-screen').getBoundingClientRect();
     const panel = document.getElementById('panel').getBoundingClientRect();
+    const controls = document.getElementById('controls').getBoundingClientRect();
     const beside = panel.left >= box.right;
     return [window.innerWidth - (beside ? panel.width : 0) - box.width < 40,
-      window.innerHeight - (beside ? 0 : panel.height) - box.height < 40];
+      window.innerHeight - (beside ? 0 : panel.height) - controls.height - box.height < 40];
   });
   assert.deepEqual(await fills(), [true, true]);
   await page.setViewport({ width: 700, height: 400 });
@@ -953,10 +960,10 @@ for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phon
   });
 }
 
-test('on a desktop the touch screen\'s controls are hidden', async () => {
+test('on a desktop the touch screen\'s controls are hidden, the session\'s shown', async () => {
   assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('button'),
     (button) => [button.textContent, button.getClientRects().length])),
-  [['End input', 0], ['Stop', 0]]);
+  [['Save session', 1], ['Copy session', 1], ['End input', 0], ['Stop', 0]]);
 });
 
 test('a page whose program cannot load says so in plain words', async () => {
@@ -1671,6 +1678,301 @@ test('as the page starts, nothing on it moves: on a desktop and on a phone', { s
   } finally {
     await open.close();
     served.server.close();
+  }
+});
+
+// ---------------------------------------------------------------------------
+// The scrollback under a finger, a wheel and Shift-Home and Shift-End, the
+// note at its top once it has dropped rows, and the session saved and
+// copied.
+
+// How many rows the view moved up from the rows BEFORE to those AFTER
+// (down, negative): the rows that both show, that many rows apart.
+function shiftOf(before, after) {
+  const same = (a, b) => a.join('\n') === b.join('\n');
+  for (let k = 0; k < before.length; k++) {
+    if (same(after.slice(k), before.slice(0, before.length - k)))
+      return k;
+    if (same(before.slice(k), after.slice(0, after.length - k)))
+      return -k;
+  }
+  return null;
+}
+
+// The rows of the reports of 1 to COUNT, as the scrollback holds them.
+function transcript(count) {
+  return [''].concat(...integers(count).map((number) => [prompt + ' ' + number].concat(reportOf(number))), [prompt]);
+}
+
+// A finger through the DevTools protocol: down at (x, y), then moved by
+// each of MOVES, [rows down, milliseconds after the last event], and
+// lifted LIFT milliseconds after the last, each event with its time.
+async function drag(cdp, x, y, moves, lift) {
+  let time = Date.now() / 1000;
+  const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points, timestamp: time });
+  await send('touchStart', [{ x, y }]);
+  for (const [by, ms] of moves) {
+    y += by;
+    time += ms / 1000;
+    await send('touchMove', [{ x, y }]);
+  }
+  time += lift / 1000;
+  await send('touchEnd', []);
+}
+
+// The middle of the terminal's screen, and a row's height.
+function terminalGeometry(tab) {
+  return tab.evaluate(() => {
+    const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+    return { x: box.left + box.width / 2, top: box.top, bottom: box.bottom,
+      row: document.querySelector('.xterm-rows > div').getBoundingClientRect().height };
+  });
+}
+
+// Waits until the rows stop moving, as a flick's glide ends.
+async function settledRows(tab) {
+  let before = await rowsOf(tab), after;
+  for (;;) {
+    await pause(300);
+    after = await rowsOf(tab);
+    if (after.join('\n') === before.join('\n'))
+      return after;
+    before = after;
+  }
+}
+
+test('on a touch screen a drag moves the rows with the finger, a row a row\'s height', { skip: !chromiumOnly }, async () => {
+  const [tab, cdp] = await openPhone();
+  await paste(integers(300).join('\n') + '\n', tab);
+  await expectScreen(reportOf('300').concat([prompt]), tab);
+  await tab.keyboard.type('12');
+  await expectScreen(reportOf('300').concat([prompt + ' 12']), tab);
+  const bottom = await rowsOf(tab), { x, top, row } = await terminalGeometry(tab);
+  await tab.evaluate(() => { window.notReloaded = true; });
+  // Down by 500 px in 25 steps, held still before the finger is lifted:
+  // no flick. The view shows rows 500 / row earlier, whole.
+  await drag(cdp, x, top + 100, Array(25).fill([20, 16]), 300);
+  const up = await rowsOf(tab), moved = Math.trunc(500 / row);
+  assert.equal(shiftOf(bottom, up), moved);
+  // The reports before the last, each whole, as the paste gave them.
+  const all = transcript(300);
+  assert.deepEqual(up.slice(0, moved + 5), all.slice(all.length - 5 - moved));
+  assert.deepEqual(await axeViolations(tab), [], 'scrolled back by touch');
+  // Up by as much: back at the last report, the field's text kept.
+  await drag(cdp, x, top + 600, Array(25).fill([-20, 16]), 300);
+  assert.deepEqual(await rowsOf(tab), bottom);
+  await expectScreen(reportOf('300').concat([prompt + ' 12']), tab);
+  assert.equal(await tab.evaluate(() => document.getElementById('line').value), '12');
+  // At the top of the scrollback a pull down moves nothing: neither the
+  // page, nor a reload.
+  await tab.keyboard.down('Shift');
+  await tab.keyboard.press('Home');
+  await tab.keyboard.up('Shift');
+  const start = await rowsOf(tab);
+  await drag(cdp, x, top + 50, Array(20).fill([20, 16]), 0);
+  assert.deepEqual(await settledRows(tab), start);
+  assert.deepEqual(await tab.evaluate(() => [window.notReloaded, scrollX, scrollY,
+    document.scrollingElement.scrollTop, visualViewport.offsetTop]), [true, 0, 0, 0, 0]);
+  await tab.close();
+});
+
+test('on a touch screen a flick goes on a little; a tap gives the field the keyboard; a long press moves nothing', { skip: !chromiumOnly }, async () => {
+  const [tab, cdp] = await openPhone();
+  await paste(integers(300).join('\n') + '\n', tab);
+  await expectScreen(reportOf('300').concat([prompt]), tab);
+  const bottom = await rowsOf(tab), { x, top, row } = await terminalGeometry(tab);
+  // 60 px in 40 ms, lifted at once: 1.5 px/ms over its last 30 ms. It
+  // slows by e every 325 ms, so goes on by 1.5 * 325 * (1 - 1/30) px, to
+  // a stop at 0.05 px/ms; a frame's step adds at most half a frame's
+  // distance more.
+  await drag(cdp, x, top + 100, [[15, 10], [15, 10], [15, 10], [15, 10]], 0);
+  const moved = shiftOf(bottom, await settledRows(tab)) * row;
+  const glide = 1.5 * 325 * (1 - 1 / 30);
+  assert.ok(moved > 60 + glide - row && moved < 60 + glide + 1.5 * 17 + row, moved + ' px');
+  // A tap is no drag, and gives the field the keyboard.
+  await tab.evaluate(() => document.activeElement.blur());
+  await drag(cdp, x, top + 100, [], 50);
+  assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'));
+  await tab.keyboard.type('1');
+  await expectScreen(reportOf('300').concat([prompt + ' 1']), tab);
+  await tab.keyboard.press('Backspace');
+  await drag(cdp, x, top + 100, [[-(moved + 100), 16]], 300);
+  assert.deepEqual(await rowsOf(tab), bottom);
+  // A finger held still is a long press, which the browser's selection
+  // takes (the copy layer's test shows it selecting): moved after it, it
+  // moves no rows.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: top + 100 }] });
+  await pause(700);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: top + 100 + 10 * row }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  assert.deepEqual(await settledRows(tab), bottom);
+  await tab.close();
+});
+
+// WCAG 2.2's least target: 24 by 24 CSS px, all of it the thumb's.
+test('on a touch screen the scroll bar\'s thumb is a target of 24 by 24 px, and a finger drags it', { skip: !chromiumOnly }, async () => {
+  const [tab, cdp] = await openPhone();
+  // 5,002 rows: a thumb that xterm.js would draw 20 px high.
+  await paste(integers(1000).join('\n') + '\n', tab);
+  await expectScreen(reportOf('1000').concat([prompt]), tab);
+  const bottom = await rowsOf(tab);
+  // xterm.js hides its scroll bar a moment after it last scrolled; here
+  // it stays.
+  await pause(2000);
+  const thumb = await tab.evaluate(() => {
+    const slider = document.querySelector('.xterm .scrollbar.vertical .slider');
+    const { left, top, width, height } = slider.getBoundingClientRect();
+    const x = left + width / 2, y = top + height / 2;
+    const hits = [];
+    for (const dx of [-11.5, 0, 11.5])
+      for (const dy of [-11.5, 0, 11.5])
+        hits.push(document.elementFromPoint(x + dx, y + dy) === slider);
+    return { x, y, width, hits };
+  });
+  assert.ok(thumb.width >= 24, thumb.width + ' px wide');
+  assert.deepEqual(thumb.hits, Array(9).fill(true));
+  await drag(cdp, thumb.x, thumb.y, Array(10).fill([-20, 16]), 300);
+  // Pulled up, the thumb takes the view up the scrollback, far from the
+  // last report (a drag on the rows, the other way, would stay there).
+  assert.ok(!(await rowsOf(tab)).includes('Number: 1000.000000'), 'the thumb moved nothing');
+  await tab.close();
+});
+
+async function shifted(tab, key) {
+  await tab.keyboard.down('Shift');
+  await tab.keyboard.press(key);
+  await tab.keyboard.up('Shift');
+}
+
+test('a wheel\'s notch moves three rows; Shift-Home and Shift-End go to the top and the bottom', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await paste(integers(300).join('\n') + '\n', tab);
+  await expectScreen(reportOf('300').concat([prompt]), tab);
+  const bottom = await rowsOf(tab), { x, top } = await terminalGeometry(tab);
+  await tab.mouse.move(x, top + 100);
+  // A notch as each engine counts it, a wheelDeltaY of 120: 100 px from
+  // Chromium's driver, 40 px from Firefox's and WebKit's.
+  const notch = engine === 'chromium' ? 100 : 40;
+  await tab.evaluate(() => {
+    window.notches = [];
+    document.addEventListener('wheel', (event) => window.notches.push(event.wheelDeltaY / 120), true);
+  });
+  // WebKit's driver gives its first wheel's delta alone as asked.
+  const notches = [[1, 3], [1, 6], [1, 9], [-1, 6], [-1, 3], [-1, 0]].slice(0, engine === 'webkit' ? 1 : 6);
+  for (const [up, rows] of notches) {
+    await tab.mouse.wheel({ deltaY: -up * notch });
+    assert.equal(shiftOf(bottom, await settledRows(tab)), rows, 'after ' + up);
+  }
+  assert.deepEqual(await tab.evaluate(() => window.notches), notches.map(([up]) => up));
+  if (engine === 'webkit')
+    await shifted(tab, 'End');
+  // A notch as Firefox gives it, 3 lines, and half a page, rounded down.
+  for (const [deltaY, deltaMode, rows] of [[-3, 1, 3], [-3, 1, 6], [3, 1, 3], [-0.5, 2, 3 + Math.trunc(bottom.length / 2)]]) {
+    await tab.evaluate((deltaY, deltaMode) => document.querySelector('.xterm-screen').dispatchEvent(
+      new WheelEvent('wheel', { deltaY, deltaMode, bubbles: true, cancelable: true })), deltaY, deltaMode);
+    assert.equal(shiftOf(bottom, await rowsOf(tab)), rows, 'after ' + deltaY + ' in mode ' + deltaMode);
+  }
+  // The top: the first report, under the line that the program began with.
+  await shifted(tab, 'Home');
+  assert.deepEqual((await rowsOf(tab)).slice(0, 11), transcript(300).slice(0, 11));
+  await shifted(tab, 'End');
+  assert.deepEqual(await rowsOf(tab), bottom);
+  await tab.close();
+});
+
+test('once the scrollback has dropped rows, a line at its top says so', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const note = () => tab.evaluate(() => {
+    const note = document.getElementById('dropped');
+    return note.checkVisibility() && note.textContent;
+  });
+  // 5,000 reports of 5 rows each: 25,002 rows, beyond the 20,000 kept and
+  // a screen.
+  await paste(integers(5000).join('\n') + '\n', tab);
+  await expectScreen(reportOf('5000').concat([prompt]), tab);
+  assert.equal(await note(), false);
+  await shifted(tab, 'Home');
+  await tab.waitForFunction(() => document.getElementById('dropped').checkVisibility());
+  assert.equal(await note(), 'Earlier reports are gone: the scrollback keeps 20,000 lines, Save session 1,000,000.');
+  await shifted(tab, 'PageDown');
+  assert.equal(await note(), false);
+  await tab.close();
+});
+
+// The session's file and copy: every line the terminal showed, the line
+// ends of a text file, the prompt waiting at the end.
+function sessionOf(typed) {
+  return [''].concat(...typed.map((line) => [prompt + ' ' + line].concat(reportOf(line))), [prompt + ' ']).join('\n') + '\n';
+}
+
+test('the session saved as a file and copied: every line, from the controls and the keys', async () => {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-downloads-'));
+  const saving = await launch(engine, { downloads });
+  const tab = await saving.open(pagePath, desktop, recordTerminalOutput);
+  try {
+    await expectScreen(['', prompt], tab);
+    await tab.keyboard.type('0.1');
+    await tab.keyboard.press('Enter');
+    await paste(integers(1000).join('\n') + '\n', tab);
+    await expectScreen(reportOf('1000').concat([prompt]), tab);
+    const expected = sessionOf(['0.1'].concat(integers(1000)));
+    const count = (expected.match(/\n/g).length).toLocaleString('en');
+    const note = () => tab.evaluate(() => document.getElementById('session-note').textContent);
+    const press = async (id) => {
+      const box = await tab.evaluate((id) => {
+        const { x, y, width, height } = document.getElementById(id).getBoundingClientRect();
+        return { x: x + width / 2, y: y + height / 2 };
+      }, id);
+      await tab.mouse.click(box.x, box.y);
+    };
+    // The file, by the key and by the control.
+    const saved = async () => {
+      for (let waited = 0; waited < 10000; waited += 100) {
+        const files = fs.readdirSync(downloads).filter((name) => !/^\.|\.(part|crdownload)$/.test(name));
+        if (files.length)
+          return files.map((name) => {
+            const text = fs.readFileSync(path.join(downloads, name), 'utf8');
+            fs.rmSync(path.join(downloads, name));
+            return [name, text];
+          });
+        await pause(100);
+      }
+      return [];
+    };
+    for (const save of [() => withControl('s', tab), () => press('save-session')]) {
+      await tab.evaluate(() => { document.getElementById('session-note').textContent = ''; });
+      await save();
+      await tab.waitForFunction(() => document.getElementById('session-note').textContent);
+      assert.equal(await note(), 'Saved ' + count + ' lines as float-inspector-session.txt');
+      const files = await saved();
+      assert.deepEqual(files.map(([name]) => name.replace(/ ?\(1\)/, '')), ['float-inspector-session.txt']);
+      assert.ok(files[0][1] === expected, 'the saved file is not the session');
+      assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'));
+    }
+    if (engine !== 'webkit')
+      assert.deepEqual(await axeViolations(tab), [], 'saved');
+    // The clipboard, by the key and by the control.
+    for (const copy of [async () => {
+      await tab.keyboard.down('Control');
+      await shifted(tab, 'S');
+      await tab.keyboard.up('Control');
+    }, () => press('copy-session')]) {
+      await copyToClipboard('', tab);
+      await copy();
+      await expectClipboard(expected, tab);
+      assert.equal(await note(), 'Copied ' + count + ' lines');
+    }
+    // And the page goes on.
+    await tab.keyboard.type('2');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('2').concat([prompt]), tab);
+  } finally {
+    await saving.collect();
+    assert.deepEqual([saving.outside, saving.errors], [[], []]);
+    await saving.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
   }
 });
 

@@ -83,7 +83,7 @@ term.onScroll(function () {
 
 // Ctrl-C copies the selection, where there is one, as Windows Terminal
 // does, and leaves the program running.
-function copy(text) {
+export function copy(text) {
   if (navigator.clipboard && navigator.clipboard.writeText)
     navigator.clipboard.writeText(text).catch(function () { copyBySelection(text); });
   else
@@ -186,12 +186,18 @@ function interrupt() {
   ended(run);
 }
 
-// Shift-Page Up and Down page through the scrollback, as at a terminal.
+// Shift-Page Up and Down page through the scrollback, and Shift-Home and
+// Shift-End go to its top and bottom, as at a terminal.
 field.addEventListener('keydown', function (event) {
-  var page = { PageUp: -1, PageDown: 1 }[event.key];
-  if (!page || !event.shiftKey || event.ctrlKey || event.altKey || event.metaKey)
+  var scroll = {
+    PageUp: function () { term.scrollPages(-1); },
+    PageDown: function () { term.scrollPages(1); },
+    Home: function () { term.scrollToTop(); },
+    End: function () { term.scrollToBottom(); },
+  }[event.key];
+  if (!scroll || !event.shiftKey || event.ctrlKey || event.altKey || event.metaKey)
     return;
-  term.scrollPages(page);
+  scroll();
   event.preventDefault();
 });
 
@@ -224,9 +230,10 @@ document.addEventListener('keydown', function (event) {
   event.preventDefault();
 });
 
-// The two controls for touch screens, which have no Ctrl key. They keep
-// the focus in the field, and the on-screen keyboard open.
-function control(id, action) {
+// The controls below the terminal (on touch screens, which have no Ctrl
+// key, those for Ctrl-D and Ctrl-C). They keep the focus in the field, and
+// the on-screen keyboard open.
+export function control(id, action) {
   var button = document.getElementById(id);
   button.addEventListener('mousedown', function (event) { event.preventDefault(); });
   button.addEventListener('click', function () {

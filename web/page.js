@@ -12,6 +12,8 @@ import { field } from './field.js';
 import * as FloatPanel from './panel.js';
 import { keepReport, showReports } from './reports.js';
 import './print.js';
+import './scrolling.js';
+import { record } from './session.js';
 
 var status = document.getElementById('status');
 var endLine = '[float-inspector has ended: press Enter to start it again]';
@@ -32,8 +34,10 @@ function flush() {
   var done = function () {
     then.forEach(function (call) { call(); });
   };
-  if (text)
+  if (text) {
+    record(text);
     term.write(text, done);
+  }
   else
     done();
 }

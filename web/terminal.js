@@ -7,6 +7,8 @@ import { terminalTheme, onSchemeChange } from './scheme.js';
 var probe = document.getElementById('probe');
 var box = document.getElementById('terminal');
 var fontFamily = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
+// Its scroll bar, a finger's target on a touch screen (page.css).
+var scrollBarWidth = window.matchMedia('(pointer: coarse)').matches ? 24 : 14;
 
 // The terminal fills its box. Where that is narrow, as on a phone, the
 // font shrinks until the widest report (55 columns) and the cursor fit,
@@ -19,7 +21,7 @@ var widest = 56;
 var metrics = document.createElement('canvas').getContext('2d');
 function sizeFor() {
   var style = getComputedStyle(box), ratio = window.devicePixelRatio || 1;
-  var width = parseInt(style.width) - 14, height = parseInt(style.height); // 14: the scroll bar
+  var width = parseInt(style.width) - scrollBarWidth, height = parseInt(style.height);
   var least = leastFontSize(), size = Math.max(16, least), cols, glyph;
   for (;;) {
     metrics.font = size + 'px ' + fontFamily;
@@ -59,6 +61,7 @@ export var term = new Terminal({
   // every report of a class's paste can be scrolled back to.
   scrollOnEraseInDisplay: true,
   scrollback: 20000,
+  overviewRuler: scrollBarWidth === 24 ? { width: 24 } : {},
   theme: terminalTheme(),
 });
 onSchemeChange(function () {
