@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// What the checks of web/shortest.js share: the module itself, and a run
+// of the program that is handed lines and gives the bits of each report.
+'use strict';
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+
+// The page's module, as the page has it (an ES module in a tree whose
+// scripts are not).
+async function loadShortest() {
+  const source = fs.readFileSync(path.join(__dirname, '..', 'web', 'shortest.js'));
+  return import('data:text/javascript;base64,' + source.toString('base64'));
+}
+
+// Runs `command` (its words) with the lines on its standard input; gives
+// the bits of each report, in order.
+function bitsRead(command, lines) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command[0], command.slice(1), { stdio: ['pipe', 'pipe', 'inherit'] });
+    const out = [];
+    child.stdout.on('data', (chunk) => out.push(chunk));
+    child.on('error', reject);
+    child.on('close', (status) => {
+      if (status !== 0)
+        return reject(new Error(command.join(' ') + ' ended with ' + status));
+      const text = Buffer.concat(out).toString('latin1');
+      const fields = text.match(/As hexadecimal = [0-9A-F.]{8}/g) || [];
+      resolve(fields.map((field) => parseInt(field.slice(-8).replace(/\./g, '0'), 16) >>> 0));
+    });
+    child.stdin.on('error', reject);
+    child.stdin.end(lines.join('\n') + '\n');
+  });
+}
+
+function hex(bits) {
+  return (bits >>> 0).toString(16).toUpperCase().padStart(8, '0');
+}
+
+module.exports = { loadShortest, bitsRead, hex };
