@@ -113,3 +113,90 @@ export function shortest(bits) {
   const d = nearest < range[0] ? range[0] : nearest > range[1] ? range[1] : nearest;
   return negative + written(d, t);
 }
+
+// The pattern of the next value up (IEEE 754's nextUp): from either zero
+// the least subnormal, from the largest finite value infinity, from
+// infinity none; null where there is none, and for a NaN.
+export function nextUp(bits) {
+  bits >>>= 0;
+  const p = bits & 0x7fffffff;
+  if (p > infinity || bits === infinity)
+    return null;
+  if (p === 0)
+    return 1;
+  return bits < sign ? bits + 1 : bits - 1;
+}
+
+// The next value down (nextDown), the mirror of nextUp.
+export function nextDown(bits) {
+  const up = nextUp((bits ^ sign) >>> 0);
+  return up === null ? null : (up ^ sign) >>> 0;
+}
+
+// The pattern with its exponent field one more (step 1) or one less (−1),
+// which doubles or halves a normal value; null where there is no such
+// field (below zero's, above infinity's) or where it would give a NaN.
+export function exponentStep(bits, step) {
+  bits >>>= 0;
+  const e = (bits >>> 23 & 0xff) + step;
+  const f = bits & 0x7fffff;
+  if (e < 0 || e > 255 || (e === 255 && f !== 0))
+    return null;
+  return ((bits & 0x807fffff) | e << 23) >>> 0;
+}
+
+// The bits of a text of eight hexadecimal digits, with or without 0x, or
+// of 32 binary digits, blanks and underscores between them left out; null
+// for any other text.
+export function patternOf(text) {
+  const digits = String(text).replace(/[\s_]/g, '');
+  if (/^(0[xX])?[0-9a-fA-F]{8}$/.test(digits))
+    return parseInt(digits.slice(-8), 16) >>> 0;
+  if (/^[01]{32}$/.test(digits))
+    return parseInt(digits, 2) >>> 0;
+  return null;
+}
+
+// Where the number digits × 10^exponent (digits a BigInt) falls between
+// the two floats around it, and which of them a correct reader stores:
+// { left, right, stored } as patterns, left the lower value; `at`, its
+// place from left (0) to right (1), a Number; and why that one:
+// 'exact', 'nearer', 'halfway' (the one whose last bit is 0), 'overflow'
+// (beyond the largest finite value by half its gap or more, so
+// infinity) or 'underflow' (below half the least subnormal, so zero).
+// Beyond the largest finite value right is infinity, placed where the next
+// value would be, and `at` may be far above 1; a negative number's `at`
+// then is below 0. An exact one has left, right and stored the same.
+export function placement(digits, exponent) {
+  const negative = digits < 0n;
+  const d = negative ? -digits : digits;
+  // The number over 2^-149 is n / den.
+  const n = exponent >= 0 ? d * 10n ** BigInt(exponent) << 149n : d << 149n;
+  const den = exponent >= 0 ? 1n : 10n ** BigInt(-exponent);
+  // The greatest finite magnitude at or below it.
+  let low = 0, high = largest;
+  while (low < high) {
+    const middle = low + Math.ceil((high - low) / 2);
+    if (magnitude(middle) * den <= n)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  const s = negative ? sign : 0;
+  const below = magnitude(low) * den;
+  if (below === n)
+    return { left: (low | s) >>> 0, right: (low | s) >>> 0, at: 0, stored: (low | s) >>> 0, why: 'exact' };
+  const gap = (magnitude(low + 1) - magnitude(low)) * den;
+  const twice = (n - below) * 2n;
+  const stored = twice < gap ? low : twice > gap ? low + 1 : low + (low & 1);
+  let why = twice === gap ? 'halfway' : 'nearer';
+  if (stored === infinity)
+    why = 'overflow';
+  else if (stored === 0 && twice < gap)
+    why = 'underflow';
+  // The place from the lower value, in millionths.
+  const from = negative ? gap - (n - below) : n - below;
+  const at = Number(from * 1000000n / gap) / 1000000;
+  const [left, right] = negative ? [low + 1, low] : [low, low + 1];
+  return { left: (left | s) >>> 0, right: (right | s) >>> 0, at, stored: (stored | s) >>> 0, why };
+}
