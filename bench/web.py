@@ -19,6 +19,7 @@ import base64
 import gzip
 import hashlib
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -97,24 +98,38 @@ def paste(page, timeout):
     print("  Firefox and WebKit show theirs neither to the page nor to their drivers")
 
 
+def bundled(entry):
+    """The page's own script as web/bundle.js makes it from the module entry."""
+    done = subprocess.run(["node", "-e", "process.stdout.write(require(process.argv[1])(process.argv[2]))",
+                           os.path.join(ROOT, "web", "bundle.js"), entry],
+                          check=True, stdout=subprocess.PIPE, text=True)
+    return "\n" + done.stdout + "\n"
+
+
 def without_panel(page):
-    """A copy of the page whose panel is never drawn: its script is replaced
-    by one that takes each report and does nothing, named in the page's
-    policy by its hash as the page's own scripts are."""
+    """A copy of the page whose panel is never drawn: its script is bundled
+    again from copies of the page's modules, with a panel.js that takes each
+    report and does nothing, and named in the page's policy by its hash as
+    the page's own scripts are."""
     with open(page, encoding="utf-8") as f:
         html = f.read()
-    with open(os.path.join(ROOT, "web", "panel.js"), encoding="utf-8") as f:
-        panel = "\n" + f.read() + "\n"
-    stub = "\nvar FloatPanel = { show: function () {} };\n"
+    script = bundled(os.path.join(ROOT, "web", "page.js"))
+    modules = os.path.join(WEB, "without-panel", "web")
+    os.makedirs(modules, exist_ok=True)
+    for name in os.listdir(os.path.join(ROOT, "web")):
+        if name.endswith(".js"):
+            shutil.copy(os.path.join(ROOT, "web", name), modules)
+    with open(os.path.join(modules, "panel.js"), "w", encoding="utf-8") as f:
+        f.write("export function show() {}\n")
+    stub = bundled(os.path.join(modules, "page.js"))
 
     def digest(text):
         return "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
-    script = "<script>" + panel + "</script>"
-    if script not in html or digest(panel) not in html:
-        raise SystemExit("bench/web.py: the page does not hold web/panel.js as built")
-    html = html.replace(script, "<script>" + stub + "</script>").replace(digest(panel), digest(stub))
+    tag = "<script>" + script + "</script>"
+    if tag not in html or digest(script) not in html:
+        raise SystemExit("bench/web.py: the page does not hold web/page.js's modules as built")
+    html = html.replace(tag, "<script>" + stub + "</script>").replace(digest(script), digest(stub))
     copy = os.path.join(WEB, "without-panel", os.path.basename(page))
-    os.makedirs(os.path.dirname(copy), exist_ok=True)
     with open(copy, "w", encoding="utf-8") as f:
         f.write(html)
     return copy

@@ -12,6 +12,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 const { launch, withControl: controlKey, withScratchArea } = require('./page-browsers.js');
+const bundle = require('../web/bundle.js');
 
 const pagePath = path.resolve(process.argv[2] || '');
 const engine = process.argv[3] || 'chromium';
@@ -762,11 +763,23 @@ test('the panel gives every digit: 2^-149 has 105 significant ones', async () =>
   await tab.close();
 });
 
+// The panel's module, as the page's script holds it, alone in a page of
+// its own with the elements it takes, its exports named FloatPanel.
+async function openPanelModule() {
+  const script = bundle(path.join(__dirname, '..', 'web', 'panel.js'), { globalName: 'FloatPanel' });
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-panel-')), 'panel.html');
+  fs.writeFileSync(file, '<!DOCTYPE html>\n<html lang="en"><meta charset="utf-8"><title>panel</title>' +
+    '<details id="panel"><summary>Bits</summary><div id="panel-body"></div></details>' +
+    '<script>' + script + '</script></html>\n');
+  return [await session.open(file, desktop), file];
+}
+
 test('the panel\'s own function on the two kinds of NaN, which no input gives both of', async () => {
-  const kinds = await page.evaluate(() => [0x7FC00000, 0x7FA00000].map((bits) =>
+  const [tab, file] = await openPanelModule();
+  const kinds = await tab.evaluate(() => [0x7FC00000, 0x7FA00000].map((bits) =>
     Object.fromEntries(FloatPanel.describe(bits, '')).Class));
   assert.deepEqual(kinds, ['quiet NaN', 'signalling NaN']);
-  const rows = await page.evaluate(() => FloatPanel.describe(0x7FA00000, 'nan'));
+  const rows = await tab.evaluate(() => FloatPanel.describe(0x7FA00000, 'nan'));
   assert.deepEqual(Object.fromEntries(rows), {
     Sign: '0: +',
     Exponent: '11111111 = 255: all ones, NaN',
@@ -776,6 +789,8 @@ test('the panel\'s own function on the two kinds of NaN, which no input gives bo
     'Exact value': 'NaN, not a number',
     Gaps: 'none',
   });
+  await tab.close();
+  fs.rmSync(path.dirname(file), { recursive: true });
 });
 
 test('the panel shows no error where the line was not one plain number', async () => {

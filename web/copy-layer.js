@@ -2,10 +2,11 @@
 // The copy layer. On a touch screen the terminal's rows take no touch
 // selection, so the same text lies over them, unseen until the browser's
 // own selection shows it. The field's place() lays it at each frame.
+import { term } from './terminal.js';
 
-var copyLayer = document.getElementById('copy');
-var coarse = window.matchMedia('(pointer: coarse)');
-function showCopyLayer(box, height) {
+export var copyLayer = document.getElementById('copy');
+export var coarse = window.matchMedia('(pointer: coarse)');
+export function showCopyLayer(box, height) {
   if (!coarse.matches)
     return;
   var buffer = term.buffer.active, rows = [];
@@ -21,6 +22,3 @@ function showCopyLayer(box, height) {
   copyLayer.style.width = box.width + 'px';
   copyLayer.style.font = term.options.fontSize + 'px/' + height + 'px ' + term.options.fontFamily;
 }
-
-copyLayer.addEventListener('click', focusField);
-coarse.addEventListener('change', place);

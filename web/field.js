@@ -4,7 +4,13 @@
 // serves every keyboard, input method and screen reader; and its keys,
 // Enter, Ctrl-U, Ctrl-D, Ctrl-C and the controls that stand for them,
 // which go to the driver in page.js.
-var field = document.getElementById('line');
+import { term, screen, advance, afterFit } from './terminal.js';
+import { copyLayer, coarse, showCopyLayer } from './copy-layer.js';
+// page.js imports this module and runs after it: its names are used only
+// once the page has started, from the keys' handlers.
+import { program, start, hand, show, ended } from './page.js';
+
+export var field = document.getElementById('line');
 
 // The field starts at the cursor and wraps at the end of the row, in the
 // terminal's font and cells: its first line is indented by the cursor's
@@ -39,6 +45,10 @@ function place() {
   field.style.opacity = row >= 0 && row < term.rows ? '' : '0';
   showCopyLayer(box, height);
 }
+afterFit(function () {
+  glyphFont = 0; // the glyphs measured again
+  place();
+});
 // A clear scrolls the screen away row by row: the field is placed once
 // the frame is drawn.
 var placing = 0;
@@ -218,3 +228,5 @@ term.textarea.tabIndex = -1;
 term.textarea.setAttribute('aria-hidden', 'true');
 term.textarea.addEventListener('focus', function () { field.focus(); });
 document.getElementById('terminal').addEventListener('mouseup', focusField);
+copyLayer.addEventListener('click', focusField);
+coarse.addEventListener('change', place);

@@ -3,15 +3,21 @@
 // it starts the program, hands over a line at Enter, a paste line by line,
 // echoing each as the program reads it, tells the status line and the
 // panel of each report, and starts the program again once it has ended.
-// It runs last of the page's scripts, which page.html puts in one function,
-// whose names they share: fault.js, terminal.js, field.js, copy-layer.js.
+// It starts the page. The program, startFloatInspector(), is the page's
+// script before this one.
+// fault.js first: it ends the script where the browser cannot run the page.
+import { showFault } from './fault.js';
+import { term, fitTerminal } from './terminal.js';
+import { field } from './field.js';
+import * as FloatPanel from './panel.js';
+
 var status = document.getElementById('status');
 var endLine = '[float-inspector has ended: press Enter to start it again]';
 
 // The terminal's output, batched: what is written between two frames goes
 // to xterm.js as one write. Its callback comes once xterm.js has taken it.
 var output = [], frame = 0, afterOutput = [];
-function show(text) {
+export function show(text) {
   output.push(text);
   if (!frame)
     frame = requestAnimationFrame(flush);
@@ -36,9 +42,9 @@ function whenShown(call) {
 }
 
 var encoder = new TextEncoder();
-var program = null; // the run of the program, or null once it has ended
+export var program = null; // the run of the program, or null once it has ended
 
-function start() {
+export function start() {
   var run = {
     queue: [],    // text handed over and not yet read, read forward from
     head: 0,      // queue[head] at at: lines, a line's start (Ctrl-D), or
@@ -141,7 +147,7 @@ function announce(text) {
   field.setAttribute('aria-label', text.slice(text.lastIndexOf('\n') + 1));
 }
 
-function ended(run) {
+export function ended(run) {
   if (program !== run)
     return;
   program = null;
@@ -151,7 +157,7 @@ function ended(run) {
   announce(endLine);
 }
 
-function hand(text) {
+export function hand(text) {
   var run = program;
   term.scrollToBottom();
   run.queue.push(text);

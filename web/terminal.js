@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The terminal's view: xterm.js shows the program's output, fitted to its
-// box, its font shrunk on a narrow screen down to a floor.
+// box, its font shrunk on a narrow screen down to a floor. xterm.js and its
+// fit addon are the page's scripts before this one.
 var probe = document.getElementById('probe');
 
-var term = new Terminal({
+export var term = new Terminal({
   convertEol: true, // the driver's output processing: a line end starts the next line
   disableStdin: true,
   cursorInactiveStyle: 'none', // the field shows its own caret
@@ -16,7 +17,7 @@ var term = new Terminal({
 var fit = new FitAddon.FitAddon();
 term.loadAddon(fit);
 term.open(document.getElementById('terminal'));
-var screen = document.querySelector('#terminal .xterm-screen');
+export var screen = document.querySelector('#terminal .xterm-screen');
 
 // The terminal fills its box. Where that is narrow, as on a phone, the
 // font shrinks until the widest report (55 columns) and the cursor fit,
@@ -24,7 +25,12 @@ var screen = document.querySelector('#terminal .xterm-screen');
 // there the lines wrap. The size is found first and the terminal resized
 // once: each resize rewraps the rows.
 var widest = 56;
-function fitTerminal() {
+// What lies over the terminal in its font is placed again after each fit.
+var fitted = function () {};
+export function afterFit(call) {
+  fitted = call;
+}
+export function fitTerminal() {
   var least = leastFontSize(), size = Math.max(16, least), dimensions;
   for (;;) {
     term.options.fontSize = size;
@@ -35,8 +41,7 @@ function fitTerminal() {
   }
   if (dimensions && (dimensions.cols !== term.cols || dimensions.rows !== term.rows))
     term.resize(dimensions.cols, dimensions.rows);
-  glyphFont = 0; // the field's glyphs measured again, and the field placed
-  place();
+  fitted();
 }
 window.addEventListener('resize', fitTerminal);
 // The panel beside or below takes its share of the window as it opens,
@@ -47,7 +52,7 @@ if (window.visualViewport)
 
 // xterm.js measures its font on a canvas, which knows nothing of the
 // browser's least font size; the page's text does.
-function advance(size) {
+export function advance(size) {
   probe.style.fontSize = size + 'px';
   return probe.getBoundingClientRect().width / probe.textContent.length;
 }
