@@ -155,8 +155,9 @@ const exampleList = element('ul', { className: 'examples' }, ...examples.map(([l
 const tools = element('div', { id: 'panel-tools' }, patternForm,
   element('p', { className: 'examples-title', textContent: 'Examples, each typed with a click:' }), exampleList);
 
-// Puts the controls in the panel; `typeLine` hands a line to the program.
-export function setUp(panel, body, typeLine) {
+// Puts the controls around the panel's body; `typeLine` hands a line to
+// the program.
+export function setUp(body, typeLine) {
   type = typeLine;
   body.before(strip, stepBox, note);
   body.after(tools);

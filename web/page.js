@@ -10,6 +10,7 @@ import { showFault } from './fault.js';
 import { term, fitTerminal } from './terminal.js';
 import { field } from './field.js';
 import * as FloatPanel from './panel.js';
+import { setUp as setUpControls, programIs } from './instrument.js';
 
 var status = document.getElementById('status');
 var endLine = '[float-inspector has ended: press Enter to start it again]';
@@ -134,6 +135,7 @@ function handOver(run) {
 // empty line read, as at the end of many a copied text, leaves them as
 // they were.
 function waitForPerson(run) {
+  programIs('waiting');
   FloatPanel.show(run.heard, run.reported);
   var lines = run.heard.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '')
     .split(/\r?\n/).map(function (line) { return line.trim(); })
@@ -151,6 +153,7 @@ export function ended(run) {
   if (program !== run)
     return;
   program = null;
+  programIs('ended');
   show(endLine + '\r\n');
   cancelAnimationFrame(frame); // shown at once
   flush();
@@ -159,6 +162,7 @@ export function ended(run) {
 
 export function hand(text) {
   var run = program;
+  programIs('busy');
   term.scrollToBottom();
   run.queue.push(text);
   if (run.reader)
@@ -166,6 +170,11 @@ export function hand(text) {
   handOver(run);
 }
 
+// The panel's controls type their lines as a person types them: each shows
+// in the terminal as it is read, and the field keeps what was typed there.
+setUpControls(document.getElementById('panel-body'), function (text) {
+  hand(text + '\n');
+});
 fitTerminal();
 field.focus();
 start();
