@@ -1547,6 +1547,9 @@ test('the number line: below, above, halfway, exact, overflow, underflow', async
       'the largest finite value by half a gap or more, so infinity is stored.', 1],
     ['7e-46', 0x00000000, '7e-46 lies 49.95% of the way from 0 to 1e-45: it is below half the least subnormal, ' +
       'so zero is stored.', 0.4995],
+    // 2^-150, half the least subnormal, written in full: a tie, to 0.
+    [exactDecimal(1n, two(150)), 0x00000000, exactDecimal(1n, two(150)) + ' lies 50% of the way from 0 to 1e-45: ' +
+      'it is exactly halfway, so the one whose last bit is 0 is stored: 0.', 0.5],
     ['0.5', 0x3F000000, '0.5 is stored exactly.', null],
   ];
   for (const [typed, bits, sentence, at] of cases) {

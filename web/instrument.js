@@ -182,7 +182,7 @@ export function showBits(bits) {
     switches[bit].setAttribute('aria-checked', on);
   }
   for (const step of steps)
-    step.button.disabled = step.step(shown) === null || shortest(step.step(shown)) === null;
+    step.button.disabled = step.step(shown) === null;
   say('');
 }
 
