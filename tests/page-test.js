@@ -948,7 +948,7 @@ for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phon
 }
 
 test('on a desktop the touch screen\'s controls are hidden', async () => {
-  assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('button'),
+  assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('#controls button'),
     (button) => [button.textContent, button.getClientRects().length])),
   [['End input', 0], ['Stop', 0]]);
 });

@@ -35,6 +35,7 @@ for (const [name, title, high, low] of [['sign', 'Sign', 31, 31], ['exponent', '
   for (let bit = high; bit >= low; bit--) {
     const button = element('button', { type: 'button', className: 'bit', tabIndex: bit === focused ? 0 : -1 });
     button.setAttribute('role', 'switch');
+    button.setAttribute('aria-checked', 'false');
     button.setAttribute('aria-label', 'Bit ' + bit + ', ' + fieldOf(bit));
     button.addEventListener('click', () => flip(bit));
     button.addEventListener('keydown', (event) => move(event, bit));
@@ -235,7 +236,8 @@ export function numberLine(digits, exponent, typed, bits) {
     mark('end' + (stored === left ? ' stored' : ''), 0, left + (stored === left ? '\nstored' : '')),
     mark('middle', 0.5, 'midpoint'),
     mark('end' + (stored === right ? ' stored' : ''), 1, right + (stored === right ? '\nstored' : '')),
-    mark('typed ' + (at < 0.5 ? 'low' : 'high'), at, beyond ? short + ' \u2192' : short));
+    mark('typed ' + (at < 0.5 ? 'low' : 'high'), at,
+      place.at > 1 ? short + ' \u2192' : place.at < 0 ? '\u2190 ' + short : short));
   const sentence = element('p', { className: 'number-line-note', textContent: typed + ' lies ' + where + ': ' + because });
   return element('figure', { className: 'rounding' }, picture, sentence);
 }
