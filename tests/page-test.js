@@ -666,31 +666,32 @@ const ten = (k) => 10n ** BigInt(k);
 // subnormal one f * 2^-149. The gap away from zero is 2^(max(e, 1) - 150);
 // toward zero the same but at a power of two (f = 0, e > 1), where the
 // values below are twice as close. value and error are [numerator,
-// denominator]; up and down the exponents of the gaps.
+// denominator]; up and down the exponents of the gaps; shortest the shortest
+// text stored as the bits, as in tests/shortest-cases.txt.
 const patterns = [
   // 0 and -0: the least subnormal, 2^-149, either way.
-  { typed: '0', bits: 0x00000000, kind: 'zero', value: [0n, 1n], up: -149, down: -149, error: [0n, 1n] },
-  { typed: '-0', bits: 0x80000000, kind: 'zero', value: [0n, 1n], up: -149, down: -149, error: [0n, 1n] },
+  { typed: '0', bits: 0x00000000, kind: 'zero', shortest: '0', value: [0n, 1n], up: -149, down: -149, error: [0n, 1n] },
+  { typed: '-0', bits: 0x80000000, kind: 'zero', shortest: '-0', value: [0n, 1n], up: -149, down: -149, error: [0n, 1n] },
   // 1 = 2^23 * 2^(127 - 150): 2^-23 up, 2^-24 down to 1 - 2^-24.
-  { typed: '1', bits: 0x3F800000, kind: 'normal', value: [1n, 1n], up: -23, down: -24, error: [0n, 1n] },
+  { typed: '1', bits: 0x3F800000, kind: 'normal', shortest: '1', value: [1n, 1n], up: -23, down: -24, error: [0n, 1n] },
   // e = 0x7B = 123, f = 0x4CCCCD: (8388608 + 5033165) / 2^27 = 13421773 / 2^27.
-  { typed: '0.1', bits: 0x3DCCCCCD, kind: 'normal', value: [13421773n, two(27)], up: -27, down: -27,
+  { typed: '0.1', bits: 0x3DCCCCCD, kind: 'normal', shortest: '0.1', value: [13421773n, two(27)], up: -27, down: -27,
     error: [13421773n * 10n - two(27), two(27) * 10n] },
   // 2^24 (e = 151): 2 up, 1 down; 16777217 lies halfway and goes to the even one.
-  { typed: '16777217', bits: 0x4B800000, kind: 'normal', value: [two(24), 1n], up: 1, down: 0, error: [-1n, 1n] },
+  { typed: '16777217', bits: 0x4B800000, kind: 'normal', shortest: '16777216', value: [two(24), 1n], up: 1, down: 0, error: [-1n, 1n] },
   // f = 0x116C2 = 71362, a subnormal: 71362 / 2^149.
-  { typed: '1e-40', bits: 0x000116C2, kind: 'subnormal', value: [71362n, two(149)], up: -149, down: -149,
+  { typed: '1e-40', bits: 0x000116C2, kind: 'subnormal', shortest: '1e-40', value: [71362n, two(149)], up: -149, down: -149,
     error: [71362n * ten(40) - two(149), two(149) * ten(40)] },
-  { typed: '1.401298464324817e-45', bits: 0x00000001, kind: 'subnormal', value: [1n, two(149)], up: -149, down: -149,
+  { typed: '1.401298464324817e-45', bits: 0x00000001, kind: 'subnormal', shortest: '1e-45', value: [1n, two(149)], up: -149, down: -149,
     error: [ten(60) - 1401298464324817n * two(149), two(149) * ten(60)] },
   // The largest subnormal, (2^23 - 1) / 2^149; the next one up is 2^-126.
-  { typed: '1.1754942e-38', bits: 0x007FFFFF, kind: 'subnormal', value: [two(23) - 1n, two(149)], up: -149, down: -149,
+  { typed: '1.1754942e-38', bits: 0x007FFFFF, kind: 'subnormal', shortest: '1.1754942e-38', value: [two(23) - 1n, two(149)], up: -149, down: -149,
     error: [(two(23) - 1n) * ten(45) - 11754942n * two(149), two(149) * ten(45)] },
   // The smallest normal, 2^-126 (e = 1): its neighbours both 2^-149 away.
-  { typed: '1.17549435e-38', bits: 0x00800000, kind: 'normal', value: [1n, two(126)], up: -149, down: -149,
+  { typed: '1.17549435e-38', bits: 0x00800000, kind: 'normal', shortest: '1.1754944e-38', value: [1n, two(126)], up: -149, down: -149,
     error: [ten(46) - 117549435n * two(126), two(126) * ten(46)] },
   // The largest finite, (2^24 - 1) * 2^104 (e = 254): infinity above it.
-  { typed: '3.4028235e38', bits: 0x7F7FFFFF, kind: 'normal', value: [(two(24) - 1n) * two(104), 1n], up: null, down: 104,
+  { typed: '3.4028235e38', bits: 0x7F7FFFFF, kind: 'normal', shortest: '3.4028235e38', value: [(two(24) - 1n) * two(104), 1n], up: null, down: 104,
     error: [(two(24) - 1n) * two(104) - 34028235n * ten(31), 1n] },
   { typed: 'inf', bits: 0x7F800000, kind: 'infinity' },
   { typed: '-inf', bits: 0xFF800000, kind: 'infinity' },
@@ -698,7 +699,7 @@ const patterns = [
 ];
 
 // What the panel should say of a pattern, by its term.
-function panelOf({ bits, kind, value, up, down, error }) {
+function panelOf({ bits, kind, value, up, down, error, shortest }) {
   const s = bits >>> 31, e = bits >>> 23 & 0xFF, f = bits & 0x7FFFFF;
   const ebits = e.toString(2).padStart(8, '0'), fbits = f.toString(2).padStart(23, '0');
   const meaning = e === 255 ? (f ? 'all ones, NaN' : 'all ones, infinity') :
@@ -718,6 +719,7 @@ function panelOf({ bits, kind, value, up, down, error }) {
     return rows;
   }
   rows['Exact value stored'] = (s ? minus : '') + exactDecimal(value[0], value[1]);
+  rows['The shortest text that is stored as these bits'] = shortest.split('-').join(minus);
   const [above, below] = s ? [down, up] : [up, down];
   const none = 'none: the next one is ' + (s ? minus : '+') + 'infinity';
   rows['Gap to the next value up'] = above === null ? none : power(above);
@@ -961,7 +963,7 @@ for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phon
 }
 
 test('on a desktop the touch screen\'s controls are hidden, the session\'s shown', async () => {
-  assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('button'),
+  assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('#controls button'),
     (button) => [button.textContent, button.getClientRects().length])),
   [['Save session', 1], ['Copy session', 1], ['End input', 0], ['Stop', 0]]);
 });
@@ -1099,10 +1101,11 @@ test('the accessibility tree: the field is named by the prompt, the status holds
     (node.children || []).map(textOf).join('');
   const focused = find(await tree(), (node) => node.focused);
   assert.deepEqual([focused.role, focused.name], ['textbox', prompt]);
-  // The one text box, the field: xterm.js's own is not shown.
-  const boxes = (node) => (node.role === 'textbox' ? 1 : 0) +
-    (node.children || []).reduce((sum, child) => sum + boxes(child), 0);
-  assert.equal(boxes(await tree()), 1);
+  // The text boxes: the field, and the panel's for a pattern of bits;
+  // xterm.js's own is not shown.
+  const boxes = (node) => (node.role === 'textbox' ? [node.name] : [])
+    .concat(...(node.children || []).map(boxes));
+  assert.deepEqual(boxes(await tree()), ['Bits to type: 8 hexadecimal digits (0x or not) or 32 binary digits', prompt]);
   assert.ok(find(await tree(), (node) => node.role === 'main'), 'no main landmark');
   await tab.keyboard.type('0.1');
   await tab.keyboard.press('Enter');
@@ -1974,6 +1977,353 @@ test('the session saved as a file and copied: every line, from the controls and 
     await saving.close();
     fs.rmSync(downloads, { recursive: true, force: true });
   }
+});
+
+// ---------------------------------------------------------------------------
+// The panel as an instrument: its bits flipped by click, key and touch, the
+// steps to the neighbours, a pattern typed as digits, the number line of a
+// typed number, and the examples; each types a line into the program.
+
+// The report of the bits, worked out here: the value to six places, ties
+// to even as printf rounds, its integer and its field.
+function reportOfBits(bits) {
+  const s = bits >>> 31, e = bits >>> 23 & 0xFF, f = bits & 0x7FFFFF;
+  let number;
+  if (e === 255) {
+    number = (f ? 'nan' : (s ? '-' : '') + 'inf').padStart(8);
+  } else {
+    // |value| = f * 2^-149 or (2^23 + f) * 2^(e - 150), as n / 2^149.
+    const n = e ? BigInt(f + 0x800000) << BigInt(e - 1) : BigInt(f);
+    const scaled = n * ten(6), d = two(149);
+    let q = scaled / d;
+    const rest = (scaled % d) * 2n;
+    if (rest > d || (rest === d && q % 2n === 1n))
+      q++;
+    const digits = q.toString().padStart(7, '0');
+    number = (s ? '-' : '') + digits.slice(0, -6) + '.' + digits.slice(-6);
+  }
+  const hex = bits.toString(16).toUpperCase().padStart(8, '0');
+  return report(number, String(bits | 0), hex.replace(/^0+(?=.)/, (zeros) => '.'.repeat(zeros.length)));
+}
+
+// Types the line, the keyboard taken back to the field by a click on the
+// terminal, and waits for its report.
+async function typeAndWait(text, bits, tab) {
+  const [x, y] = await centreOf('#terminal', tab);
+  await tab.mouse.click(x, y);
+  await tab.keyboard.type(text);
+  await tab.keyboard.press('Enter');
+  await expectReportOf(bits, tab);
+}
+
+// The report of the bits, then the prompt, as the terminal wraps them.
+async function expectReportOf(bits, tab, after = []) {
+  await expectScreen(wrapped(reportOfBits(bits).concat([prompt], after), await columnsOf(tab)), tab);
+}
+
+// What the panel shows of its controls: the strip's digits and switches'
+// states, and its shortest text; the steps that can be taken; its note.
+function instrumentShown(tab) {
+  return tab.evaluate(() => {
+    const switches = Array.from(document.querySelectorAll('#bit-strip [role=switch]'));
+    const shortest = Array.from(document.querySelectorAll('#panel dl > div'))
+      .find((item) => item.querySelector('dt').textContent === 'The shortest text that is stored as these bits');
+    return {
+      digits: switches.map((button) => button.textContent).join(''),
+      checked: switches.map((button) => button.getAttribute('aria-checked') === 'true' ? '1' : '0').join(''),
+      names: [switches[0].getAttribute('aria-label'), switches[1].getAttribute('aria-label'),
+        switches[31].getAttribute('aria-label')],
+      shortest: shortest ? shortest.querySelector('dd').textContent : null,
+      steps: Array.from(document.querySelectorAll('#panel .steps button'), (button) =>
+        button.textContent + (button.disabled ? ' (disabled)' : '')),
+      note: document.getElementById('panel-note').hidden ? '' : document.getElementById('panel-note').textContent,
+    };
+  });
+}
+
+// The centre of an element, in the viewport, scrolled into view: the
+// first that the selector finds, or that has the text.
+function centreOf(selector, tab, text = null) {
+  return tab.evaluate((selector, text) => {
+    const element = Array.from(document.querySelectorAll(selector))
+      .find((found) => text === null || found.textContent === text);
+    element.scrollIntoView({ block: 'center' });
+    const box = element.getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  }, selector, text);
+}
+const bitSelector = (bit) => '#bit-strip [aria-label^="Bit ' + bit + ', "]';
+
+// Each flip from a typed number: the bit, the text the panel types and the
+// bits that the program stores. The texts are the shortest stored as the
+// bits, worked out as in tests/shortest-cases.txt: 1.5 * 2^-126 =
+// 1.76324152...e-38 (its neighbours 2^-149 away), 2^-127 = 5.87747175...e-39.
+const flips = [
+  ['the sign', '0.1', 0x3DCCCCCD, 31, '-0.1', 0xBDCCCCCD],
+  ['an exponent bit: 1 halved', '1', 0x3F800000, 23, '0.5', 0x3F000000],
+  ['a fraction bit: 0.1 less its last bit', '0.1', 0x3DCCCCCD, 0, '0.099999994', 0x3DCCCCCC],
+  ['into a subnormal', '1.7632415e-38', 0x00C00000, 23, '5.877472e-39', 0x00400000],
+  ['into infinity: 2^127 doubled', '1.7014118e38', 0x7F000000, 23, 'inf', 0x7F800000],
+  ['into the NaN that nan gives', 'inf', 0x7F800000, 22, 'nan', 0x7FC00000],
+];
+
+async function expectFlipped(tab, [what, , , , text, bits]) {
+  await expectReportOf(bits, tab);
+  // The line was shown as typed, after the prompt.
+  assert.ok(await tab.evaluate((text) => window.terminalOutput.join('').includes(': ' + text + '\r\n'), text), what);
+  const binary = bits.toString(2).padStart(32, '0');
+  const shown = await instrumentShown(tab);
+  assert.deepEqual([shown.digits, shown.checked, shown.note], [binary, binary, ''], what);
+  assert.deepEqual((await panelShown(tab))[0], fieldsOf(bits), what);
+  assert.equal(shown.shortest, (bits & 0x7F800000) === 0x7F800000 ? null : text, what);
+}
+
+test('a click on a bit of the strip types the shortest text of the flipped pattern', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  for (const flip of flips) {
+    const [what, typed, start, bit] = flip;
+    await typeAndWait(typed, start, tab);
+    const [x, y] = await centreOf(bitSelector(bit), tab);
+    await tab.mouse.click(x, y);
+    await expectFlipped(tab, flip);
+    assert.deepEqual((await instrumentShown(tab)).names, ['Bit 31, sign', 'Bit 30, exponent', 'Bit 0, fraction'], what);
+  }
+  // Into a NaN that no text gives, 7F800001: the panel says so, and nothing
+  // is typed; the field keeps what the person was typing.
+  await typeAndWait('inf', 0x7F800000, tab);
+  await tab.keyboard.type('12');
+  const written = await tab.evaluate(() => window.terminalOutput.length);
+  const [x, y] = await centreOf(bitSelector(0), tab);
+  await tab.mouse.click(x, y);
+  await pause(300);
+  assert.match((await instrumentShown(tab)).note, /^7F800001 is a NaN that cannot be typed: the page's C library reads nan as 7FC00000/);
+  assert.equal(await tab.evaluate(() => window.terminalOutput.length), written);
+  assert.deepEqual((await panelShown(tab))[0], fieldsOf(0x7F800000));
+  // A flip with text in the field types its own line and leaves the text
+  // there, at the next prompt.
+  const [x22, y22] = await centreOf(bitSelector(22), tab);
+  await tab.mouse.click(x22, y22);
+  await expectScreen(reportOfBits(0x7FC00000).concat([prompt + ' 12']), tab);
+  assert.equal(await tab.evaluate(() => document.getElementById('line').value), '12');
+  await tab.close();
+});
+
+test('with the keyboard, Tab reaches the strip, the arrows move along it, Space and Enter flip', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  let key = 'Enter';
+  for (const flip of flips) {
+    const [what, typed, start, bit] = flip;
+    await typeAndWait(typed, start, tab);
+    await tab.evaluate(() => document.querySelector('#panel summary').focus());
+    await tab.keyboard.press('Tab');
+    await tab.keyboard.press('Home');
+    assert.equal(await tab.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Bit 31, sign', what);
+    for (let at = 31; at > bit; at--)
+      await tab.keyboard.press('ArrowRight');
+    assert.equal(await tab.evaluate(() => document.activeElement.getAttribute('aria-label')),
+      'Bit ' + bit + ', ' + (bit === 31 ? 'sign' : bit >= 23 ? 'exponent' : 'fraction'), what);
+    key = key === 'Enter' ? ' ' : 'Enter';
+    await tab.keyboard.press(key === ' ' ? ' ' : 'Enter');
+    await expectFlipped(tab, flip);
+    // The focus stays on the bit, for the next flip.
+    assert.equal(await tab.evaluate(() => document.activeElement.getAttribute('aria-label')),
+      'Bit ' + bit + ', ' + (bit === 31 ? 'sign' : bit >= 23 ? 'exponent' : 'fraction'), what);
+  }
+  await tab.close();
+});
+
+test('on a touch screen a tap on a bit flips it, each bit a target of 24 by 24 px at 320 px', { skip: !chromiumOnly }, async () => {
+  const [tab, cdp] = await openPhone();
+  await tab.setViewport({ ...phone, width: 320, height: 700 });
+  await fold(tab); // folded at first on a phone
+  await expectScreen(['', prompt], tab);
+  for (const flip of flips) {
+    const [, typed, start, bit] = flip;
+    await typeAndWait(typed, start, tab);
+    const [x, y] = await centreOf(bitSelector(bit), tab);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await expectFlipped(tab, flip);
+  }
+  const boxes = await tab.evaluate(() => Array.from(document.querySelectorAll('#bit-strip [role=switch]'), (button) => {
+    const box = button.getBoundingClientRect();
+    return [box.width, box.height, box.left >= 0 && box.right <= innerWidth];
+  }));
+  assert.ok(boxes.every(([width, height, inside]) => width >= 24 && height >= 24 && inside), JSON.stringify(boxes));
+  assert.ok(await tab.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
+  await screenshot(tab, 'float-inspector-instrument-320');
+  await tab.close();
+});
+
+// The neighbours, worked out from the bits: nextUp of either zero is
+// 2^-149, nextDown -2^-149; 007FFFFF and 00800000 are the largest
+// subnormal and the smallest normal; the largest finite's exponent field,
+// 254, cannot go up without giving a NaN; infinity's only step down is to
+// 7F7FFFFF, and its exponent one down is 2^127.
+test('the steps to the neighbours, by click and by their keys', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const down = 'Exponent \u2212 1 (\u00f72)', up = 'Exponent + 1 (\u00d72)';
+  const all = ['Next down', 'Next up', down, up];
+  // Zero's exponent field and the subnormals' cannot go below 0.
+  const steps = [
+    ['0', 0x00000000, 'Next up', [down], '1e-45', 0x00000001],
+    ['0', 0x00000000, 'Next down', [down], '-1e-45', 0x80000001],
+    ['-0', 0x80000000, 'Next up', [down], '1e-45', 0x00000001],
+    ['-0', 0x80000000, 'Next down', [down], '-1e-45', 0x80000001],
+    ['1.1754942e-38', 0x007FFFFF, 'Next up', [down], '1.1754944e-38', 0x00800000],
+    ['1.1754944e-38', 0x00800000, 'Next down', [], '1.1754942e-38', 0x007FFFFF],
+    ['1', 0x3F800000, up, [], '2', 0x40000000],
+    ['1', 0x3F800000, down, [], '0.5', 0x3F000000],
+    ['3.4028235e38', 0x7F7FFFFF, 'Next up', [up], 'inf', 0x7F800000],
+    ['inf', 0x7F800000, 'Next down', ['Next up', up], '3.4028235e38', 0x7F7FFFFF],
+    ['inf', 0x7F800000, down, ['Next up', up], '1.7014118e38', 0x7F000000],
+    ['-inf', 0xFF800000, 'Next up', ['Next down', up], '-3.4028235e38', 0xFF7FFFFF],
+  ];
+  const keys = { 'Next up': ['ArrowUp'], 'Next down': ['ArrowDown'], [up]: ['Shift', 'ArrowUp'], [down]: ['Shift', 'ArrowDown'] };
+  let byKey = false;
+  for (const [typed, start, step, disabled, text, bits] of steps) {
+    await typeAndWait(typed, start, tab);
+    const expected = all.map((name) => name + (disabled.includes(name) ? ' (disabled)' : ''));
+    assert.deepEqual((await instrumentShown(tab)).steps, expected, typed + ' ' + step);
+    if (byKey) {
+      await tab.keyboard.down('Alt');
+      for (const key of keys[step].slice(0, -1))
+        await tab.keyboard.down(key);
+      await tab.keyboard.press(keys[step].at(-1));
+      for (const key of keys[step].slice(0, -1).reverse())
+        await tab.keyboard.up(key);
+      await tab.keyboard.up('Alt');
+    } else {
+      const [x, y] = await centreOf('#panel .steps button:nth-child(' + (all.indexOf(step) + 1) + ')', tab);
+      await tab.mouse.click(x, y);
+    }
+    byKey = !byKey;
+    await expectReportOf(bits, tab);
+    assert.ok(await tab.evaluate((text) => window.terminalOutput.join('').includes(': ' + text + '\r\n'), text), typed + ' ' + step);
+  }
+  await tab.close();
+});
+
+test('the pattern field types the text of eight hexadecimal or 32 binary digits, and nothing else', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const typeInto = async (text) => {
+    const [x, y] = await centreOf('#pattern', tab);
+    await tab.mouse.click(x, y);
+    await tab.evaluate(() => { document.getElementById('pattern').value = ''; });
+    await tab.keyboard.type(text);
+    await tab.keyboard.press('Enter');
+  };
+  const message = () => tab.evaluate(() => document.getElementById('pattern-message').textContent);
+  for (const [text, typed, bits] of [['3DCCCCCD', '0.1', 0x3DCCCCCD], ['0x3f800000', '1', 0x3F800000],
+    ['0X4B800000', '16777216', 0x4B800000], ['11000000001000000000000000000000', '-2.5', 0xC0200000],
+    ['0 10000000 00000000000000000000000', '2', 0x40000000], ['7FC00000', 'nan', 0x7FC00000]]) {
+    await typeInto(text);
+    await expectReportOf(bits, tab);
+    assert.ok(await tab.evaluate((typed) => window.terminalOutput.join('').includes(': ' + typed + '\r\n'), typed), text);
+    assert.equal(await message(), '', text);
+  }
+  const wrong = 'Not a pattern: give 8 hexadecimal digits, 0-9 and A-F, with or without 0x, or 32 binary digits, 0 and 1.';
+  for (const text of ['3DCCCCC', '3DCCCCCD0', '0x3G800000', '0.1', '1111', 'x3F800000', '']) {
+    const written = await tab.evaluate(() => window.terminalOutput.length);
+    await typeInto(text);
+    await pause(200);
+    assert.equal(await message(), wrong, text);
+    assert.equal(await tab.evaluate(() => document.getElementById('pattern').getAttribute('aria-invalid')), 'true', text);
+    assert.equal(await tab.evaluate(() => window.terminalOutput.length), written, text);
+  }
+  // A NaN other than 7FC00000 is a pattern, which no text gives.
+  await typeInto('FFC00000');
+  await pause(200);
+  assert.equal(await message(), '');
+  assert.match((await instrumentShown(tab)).note, /^FFC00000 is a NaN that cannot be typed/);
+  await tab.close();
+});
+
+// The number line of each typed number, worked out here: 0.7 * 2^24 =
+// 11744051.2, so 0.7 lies 0.2 of the gap 2^-24 above 3F333333 (whose
+// shortest text is 0.7) toward 3F333334 (0.70000005); 0.1 * 2^27 =
+// 13421772.8; 16777217 is halfway between 2^24 and 2^24 + 2; 3.4028236e38
+// lies (3.4028236e38 - (2^24 - 1) * 2^104) / 2^104 = 0.6588 of the way
+// from the largest finite to 2^128; 7e-46 * 2^149 = 0.49954; 0.5 is exact.
+test('the number line: below, above, halfway, exact, overflow, underflow', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const cases = [
+    ['0.7', 0x3F333333, '0.7 lies 20% of the way from 0.7 to 0.70000005: it is nearer to 0.7, which is stored.', 0.2],
+    ['0.1', 0x3DCCCCCD, '0.1 lies 80% of the way from 0.099999994 to 0.1: it is nearer to 0.1, which is stored.', 0.8],
+    ['16777217', 0x4B800000, '16777217 lies 50% of the way from 16777216 to 16777218: it is exactly halfway, ' +
+      'so the one whose last bit is 0 is stored: 16777216.', 0.5],
+    ['-16777217', 0xCB800000, '-16777217 lies 50% of the way from -16777218 to -16777216: it is exactly halfway, ' +
+      'so the one whose last bit is 0 is stored: -16777216.', 0.5],
+    ['3.4028236e38', 0x7F800000, '3.4028236e38 lies 65.9% of the way from 3.4028235e38 to infinity: it is beyond ' +
+      'the largest finite value by half a gap or more, so infinity is stored.', 0.6588],
+    ['1e39', 0x7F800000, '1e39 lies beyond the right end of this line: it is beyond ' +
+      'the largest finite value by half a gap or more, so infinity is stored.', 1],
+    ['7e-46', 0x00000000, '7e-46 lies 49.95% of the way from 0 to 1e-45: it is below half the least subnormal, ' +
+      'so zero is stored.', 0.4995],
+    // 2^-150, half the least subnormal, written in full: a tie, to 0.
+    [exactDecimal(1n, two(150)), 0x00000000, exactDecimal(1n, two(150)) + ' lies 50% of the way from 0 to 1e-45: ' +
+      'it is exactly halfway, so the one whose last bit is 0 is stored: 0.', 0.5],
+    ['0.5', 0x3F000000, '0.5 is stored exactly.', null],
+  ];
+  for (const [typed, bits, sentence, at] of cases) {
+    await typeAndWait(typed, bits, tab);
+    const shown = await tab.evaluate(() => {
+      const line = document.querySelector('#panel .number-line');
+      const note = document.querySelector('#panel .number-line-note');
+      if (!line)
+        return [note && note.textContent, null, null];
+      const box = line.getBoundingClientRect(), mark = line.querySelector('.typed').getBoundingClientRect();
+      return [note.textContent, (mark.left + 1 - box.left) / box.width, line.getAttribute('aria-label')];
+    });
+    assert.equal(shown[0], sentence, typed);
+    if (at === null) {
+      assert.equal(shown[1], null, typed);
+    } else {
+      assert.ok(Math.abs(shown[1] - at) < 0.01, typed + ' at ' + shown[1]);
+      assert.match(shown[2], /^A number line from .* to .*, the midpoint between them, and .* marked as stored\.$/, typed);
+    }
+  }
+  await tab.close();
+});
+
+test('the examples, each typed with a click', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  // 1 + 2^-24 written in full, halfway between 1 and 1 + 2^-23: stored as 1.
+  for (const [text, bits] of [['0.1', 0x3DCCCCCD], ['16777217', 0x4B800000], ['1e-45', 0x00000001],
+    ['3.4028235e38', 0x7F7FFFFF], ['1e39', 0x7F800000], ['1.000000059604644775390625', 0x3F800000], ['-0', 0x80000000]]) {
+    const [x, y] = await centreOf('#panel .examples button', tab, text);
+    await tab.mouse.click(x, y);
+    await expectReportOf(bits, tab);
+    assert.ok(await tab.evaluate((text) => window.terminalOutput.join('').includes(': ' + text + '\r\n'), text), text);
+  }
+  // Once the program has ended, a control types nothing and says why.
+  await withControl('d', tab);
+  await expectReportOf(0x80000000, tab, [endLine]);
+  const [x, y] = await centreOf(bitSelector(31), tab);
+  await tab.mouse.click(x, y);
+  await pause(200);
+  assert.equal((await instrumentShown(tab)).note, 'The program has ended: press Enter in the terminal to start it again.');
+  await expectReportOf(0x80000000, tab, [endLine]);
+  await tab.close();
+});
+
+test('axe-core finds nothing to fault in the panel\'s controls, a note and a number line shown', { skip: engine === 'webkit' }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await typeAndWait('0.1', 0x3DCCCCCD, tab);
+  await tab.evaluate(() => { document.getElementById('pattern').value = 'xyz'; document.querySelector('#panel form button').click(); });
+  await typeAndWait('inf', 0x7F800000, tab);
+  await tab.evaluate(() => document.querySelector('#bit-strip [aria-label^="Bit 0, "]').click());
+  assert.deepEqual(await axeViolations(tab), []);
+  await typeAndWait('16777217', 0x4B800000, tab);
+  assert.deepEqual(await axeViolations(tab), []);
+  await tab.close();
 });
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@ import { keepReport, showReports } from './reports.js';
 import './print.js';
 import './scrolling.js';
 import { record } from './session.js';
+import { setUp as setUpControls, programIs } from './instrument.js';
 
 var status = document.getElementById('status');
 var endLine = '[float-inspector has ended: press Enter to start it again]';
@@ -141,6 +142,7 @@ function handOver(run) {
 // ones before it. An empty line read, as at the end of many a copied text,
 // leaves them as they were.
 function waitForPerson(run) {
+  programIs('waiting');
   FloatPanel.show(run.heard, run.reported);
   showReports();
   var lines = run.heard.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '')
@@ -161,6 +163,7 @@ export function ended(run) {
   if (program !== run)
     return;
   program = null;
+  programIs('ended');
   show(endLine + '\r\n');
   cancelAnimationFrame(frame); // shown at once
   flush();
@@ -171,6 +174,7 @@ export function ended(run) {
 
 export function hand(text) {
   var run = program;
+  programIs('busy');
   term.scrollToBottom();
   run.queue.push(text);
   if (run.reader)
@@ -178,6 +182,11 @@ export function hand(text) {
   handOver(run);
 }
 
+// The panel's controls type their lines as a person types them: each shows
+// in the terminal as it is read, and the field keeps what was typed there.
+setUpControls(document.getElementById('panel-body'), function (text) {
+  hand(text + '\n');
+});
 // The page starts a step a task, so that a tap between them is answered
 // at once: the terminal opened, fitted, then the program started (a line
 // handed over before that has started it already).

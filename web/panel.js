@@ -3,8 +3,11 @@
 // three fields, what each field means, the exact value stored, the gaps to
 // its neighbours and the error of the conversion. Its figures come from the
 // report's bits alone, worked out with BigInt, with no floating point.
-// page.js hands it each report once the program waits for the person.
+// page.js hands it each report once the program waits for the person;
+// the strip of bits and the controls are instrument.js's.
 import { unreadText, whyNoError, longestLine, widestExponent } from './reading.js';
+import { magnitude, shortest } from './shortest.js';
+import { showBits, numberLine } from './instrument.js';
 
 var minus = '\u2212';
 
@@ -30,15 +33,6 @@ function scaled(n) {
 function power(n) {
   var k = n.toString(2).length - 1 - 149;
   return '2^' + (k < 0 ? minus + -k : k) + ' = ' + scaled(n);
-}
-
-// The magnitude of the value of the bits p (sign bit clear, finite), in
-// units of 2^-149, the least subnormal.
-function magnitude(p) {
-  var e = p >>> 23, f = BigInt(p & 0x7fffff);
-  if (e === 0)
-    return f;
-  return (f + (1n << 23n)) << BigInt(e - 1);
 }
 
 // A line that holds one plain decimal number and nothing else, as
@@ -97,6 +91,7 @@ export function describe(bits, line) {
   var awayText = away === null ? 'none: the next one is ' + (s ? minus : '+') + 'infinity' : power(away);
   var value = s ? -here : here;
   rows.push(['Exact value', (s && here === 0n ? minus : '') + scaled(value)]);
+  rows.push(['Shortest text', shortest(bits).split('-').join(minus)]);
   rows.push(['Gap up', s ? power(toward) : awayText]);
   rows.push(['Gap down', s ? awayText : power(toward)]);
   var typed = typedNumber(line);
@@ -149,35 +144,13 @@ document.addEventListener('copy', function (event) {
   event.preventDefault();
 });
 
-// The bits, each field in a box of its own colour under its name, its
-// first and last bit numbers along it.
-function strip(bits) {
-  var text = (bits >>> 0).toString(2).padStart(32, '0');
-  return [['sign', 'Sign', 0, 1], ['exponent', 'Exponent', 1, 9], ['fraction', 'Fraction', 9, 32]]
-    .map(function (field) {
-      var box = document.createElement('span'), name = document.createElement('span');
-      var digits = document.createElement('span'), numbers = document.createElement('span');
-      box.className = 'field ' + field[0];
-      name.className = 'name';
-      name.textContent = field[1];
-      digits.className = 'bits';
-      digits.textContent = text.slice(field[2], field[3]);
-      numbers.className = 'numbers';
-      numbers.setAttribute('aria-hidden', 'true');
-      var high = 31 - field[2], low = 32 - field[3];
-      numbers.innerHTML = high === low ? '<span>' + high + '</span>' :
-        '<span>' + high + '</span><span>' + low + '</span>';
-      box.append(name, digits, numbers);
-      return box;
-    });
-}
-
 var names = {
   Sign: 'Sign, bit 31',
   Exponent: 'Exponent, bits 30\u201323',
   Fraction: 'Fraction, bits 22\u20130',
   Class: 'Class',
   'Exact value': 'Exact value stored',
+  'Shortest text': 'The shortest text that is stored as these bits',
   Gaps: 'Gaps to the next values',
   'Gap up': 'Gap to the next value up',
   'Gap down': 'Gap to the next value down',
@@ -198,11 +171,9 @@ export function show(report, line) {
     item.append(term, description);
     list.append(item);
   });
-  var picture = document.createElement('p');
-  picture.className = 'strip';
-  picture.setAttribute('aria-hidden', 'true'); // the list says each bit
-  picture.append.apply(picture, strip(bits));
-  var shown = [picture, list], unread = bits === 0 ? unreadText(line) : null;
+  var body = document.getElementById('panel-body'), typed = typedNumber(line);
+  var drawn = typed && numberLine(typed[0], typed[1], String(line).trim(), bits);
+  var shown = [list], unread = bits === 0 ? unreadText(line) : null;
   if (unread !== null) {
     var note = document.createElement('p'), text = Array.from(unread);
     note.className = 'unread';
@@ -210,5 +181,8 @@ export function show(report, line) {
       '\u201d is not a number: nothing was read, and the program stores 0 for it.';
     shown.unshift(note);
   }
-  document.getElementById('panel-body').replaceChildren(...shown);
+  if (drawn)
+    shown.push(drawn);
+  showBits(bits);
+  body.replaceChildren(...shown);
 }
