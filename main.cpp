@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -701,15 +702,94 @@ static int read_number()
 	return 1;
 }
 
-// ---- The report -------------------------------------------------------------
+// ---- The report ------------------------------------------------------------
 
-// als_gleitkomma widened to double, its sign kept: RISC-V's conversion gives
-// a NaN the sign and payload of its canonical NaN, and "-nan" would print as
-// "nan".
-static double widened()
+// The report is put together here, as printf's "%8.6f" and "%d" would write
+// it, and written to standard output in one piece. The longest has 106
+// characters.
+static char report[128];
+static std::size_t report_length;
+
+static void put_text(const char *words)
 {
-	return std::copysign(static_cast<double>(als_gleitkomma),
-	                     std::signbit(als_gleitkomma) ? -1.0 : 1.0);
+	std::size_t length = std::strlen(words);
+	std::memcpy(report + report_length, words, length);
+	report_length += length;
+}
+
+// Exactly `count` decimal digits of `value`, leading zeros included.
+static void put_digits(std::uint32_t value, int count)
+{
+	for (int i = count; i-- > 0;) {
+		report[report_length + static_cast<std::size_t>(i)] =
+		    static_cast<char>('0' + value % 10);
+		value /= 10;
+	}
+	report_length += static_cast<std::size_t>(count);
+}
+
+static void put_integer(std::int32_t value)
+{
+	char *end = report + sizeof report;
+	report_length = static_cast<std::size_t>(
+	    std::to_chars(report + report_length, end, value).ptr - report);
+}
+
+// The value of the float whose bits these are, exactly, rounded once to six
+// decimals, ties to even, as printf's "%8.6f" writes the float widened to
+// double. The value is m × 2^e, m below 2^24: a whole number below 2^128
+// for e >= 0, and otherwise one whose millionths m × 10^6 × 2^e are worked
+// out in 64 bits.
+static void put_value(std::uint32_t bits)
+{
+	std::uint32_t biased = bits >> 23 & 0xFF;
+	std::uint32_t fraction = bits & 0x7FFFFF;
+	std::uint64_t m = biased == 0 ? fraction : fraction | 0x800000;
+	int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
+	std::uint32_t whole[5] = {0}; // in nine-digit limbs, least significant first
+	std::uint32_t millionths = 0;
+	const std::uint32_t limb = 1000000000;
+
+	if (biased == 0xFF) {
+		// A finite value has eight characters at least, as 0.000000 has.
+		put_text(bits >> 31 ? "    -" : "     ");
+		put_text(fraction == 0 ? "inf" : "nan");
+		return;
+	}
+	if (bits >> 31)
+		put_text("-");
+	if (e >= 0) {
+		whole[0] = static_cast<std::uint32_t>(m);
+		for (int step; e > 0; e -= step) {
+			step = std::min(e, 32);
+			std::uint64_t carry = 0;
+			for (std::uint32_t &part : whole) {
+				carry += std::uint64_t{part} << step;
+				part = static_cast<std::uint32_t>(carry % limb);
+				carry /= limb;
+			}
+		}
+	} else if (e >= -44) {
+		// Below, the value is under 2^24 × 2^-45 = 2^-21, less than half a
+		// millionth, and stays 0.
+		int shift = -e;
+		std::uint64_t scaled = m * 1000000;
+		std::uint64_t rounded = scaled >> shift;
+		std::uint64_t below = scaled - (rounded << shift);
+		std::uint64_t half = std::uint64_t{1} << (shift - 1);
+		if (below > half || (below == half && (rounded & 1) != 0))
+			rounded++;
+		whole[0] = static_cast<std::uint32_t>(rounded / 1000000);
+		millionths = static_cast<std::uint32_t>(rounded % 1000000);
+	}
+	int top = 4;
+	while (top > 0 && whole[top] == 0)
+		top--;
+	put_integer(static_cast<std::int32_t>(whole[top]));
+	while (top-- > 0)
+		put_digits(whole[top], 9);
+	put_text(".");
+	put_digits(millionths, 6);
 }
 
 int main()
@@ -719,7 +799,7 @@ int main()
 		rr = 7;
 		p = reinterpret_cast<float_bits *>(&als_gleitkomma);
 		*p = 0;
-		std::printf("\nEnter your floatnumber (use . and NOT ,): ");
+		std::fputs("\nEnter your floatnumber (use . and NOT ,): ", stdout);
 		if (flush_prompt)
 			std::fflush(stdout);
 		// Also catches a write of the last report that failed.
@@ -734,8 +814,11 @@ int main()
 		}
 
 		clear_terminal();
-		std::printf("Number: %8.6f\nAs integer: %d", widened(),
-		            static_cast<std::int32_t>(*p));
+		report_length = 0;
+		put_text("Number: ");
+		put_value(*p);
+		put_text("\nAs integer: ");
+		put_integer(static_cast<std::int32_t>(*p));
 
 		for (j = 0; j <= 7; j++)
 			Resultat[j] = '.';
@@ -749,6 +832,9 @@ int main()
 			*p >>= 4;
 		} while (*p != 0);
 
-		std::printf("\nAs hexadecimal = %s\n", reinterpret_cast<char *>(Resultat));
+		put_text("\nAs hexadecimal = ");
+		put_text(reinterpret_cast<char *>(Resultat));
+		put_text("\n");
+		std::fwrite(report, 1, report_length, stdout);
 	}
 }

@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
 """Figures of the web page: its size, raw and gzipped, and of what it holds;
 in each browser engine the page is tested in (Chromium, Firefox, WebKit),
-the time from a cold load to the first prompt, the time and the JS heap
+the time from a cold load to the first prompt; in Chromium, what blocks
+the main thread as the page starts, on a phone and a desktop; the time and the JS heap
 of a paste of 10,000 and of 100,000 lines, and that of 10,000 lines against
-the same page without its panel, paired; in Chromium, the first prompt
+the same page without its panel, paired, and of 100,000 lines against
+the same page keeping no session; in Chromium, the first prompt
 over HTTP on a slow phone's network, the page gzipped and not, and what the
 scrollback costs at three depths; and the page's program, built for
 Node.js, against the native build on 1,000,000 numbers from file to file.
@@ -12,13 +14,14 @@ Builds the native program in Release mode (build-bench/) and the page and
 the build for Node.js (build-bench-web/, with Emscripten and the npm
 packages that npm ci installed).
 
-usage: python3 bench/web.py [--count N] [--rounds R] [--paste-timeout S]
+usage: python3 bench/web.py [--count N] [--rounds R] [--paste-timeout S] [--parts A,B...]
 """
 import argparse
 import base64
 import gzip
 import hashlib
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -76,6 +79,23 @@ def first_prompt(page, runs):
                  "; %d drawn before the watch began" % early if early else ""))
 
 
+def blocking(page, runs):
+    print()
+    print("what blocks the main thread after the first contentful paint, Chromium, each task at")
+    print("its CPU time x 4 as Lighthouse's mobile run slows it, %d runs each (bench/blocking.js):"
+          % runs)
+    for size in ("phone", "desktop"):
+        done = subprocess.run(["node", os.path.join(ROOT, "bench", "blocking.js"), page,
+                               str(runs), size], check=True, stdout=subprocess.PIPE, text=True)
+        said = [line.split() for line in done.stdout.splitlines()]
+        total = [int(words[1]) for words in said]
+        longest = [int(words[3]) for words in said]
+        print("  %-8s blocking median %d ms, from %d to %d; longest task median %d ms, from %d to %d"
+              % (size, statistics.median(total), min(total), max(total),
+                 statistics.median(longest), min(longest), max(longest)))
+    print("  (target: blocking <= 200 ms on a phone)")
+
+
 def paste(page, timeout):
     print()
     print("a paste of the integers 1..N through the clipboard, to the last report at the top:")
@@ -97,27 +117,88 @@ def paste(page, timeout):
     print("  Firefox and WebKit show theirs neither to the page nor to their drivers")
 
 
-def without_panel(page):
-    """A copy of the page whose panel is never drawn: its script is replaced
-    by one that takes each report and does nothing, named in the page's
-    policy by its hash as the page's own scripts are."""
+def bundled(entry):
+    """The page's own script as web/bundle.js makes it from the module entry."""
+    done = subprocess.run(["node", "-e", "process.stdout.write(require(process.argv[1])(process.argv[2]))",
+                           os.path.join(ROOT, "web", "bundle.js"), entry],
+                          check=True, stdout=subprocess.PIPE, text=True)
+    return "\n" + done.stdout + "\n"
+
+
+def stubbed(page, module, stub, folder):
+    """A copy of the page in FOLDER whose script is bundled again from
+    copies of the page's modules, with MODULE's text STUB, and named in the
+    page's policy by its hash as the page's own scripts are."""
     with open(page, encoding="utf-8") as f:
         html = f.read()
-    with open(os.path.join(ROOT, "web", "panel.js"), encoding="utf-8") as f:
-        panel = "\n" + f.read() + "\n"
-    stub = "\nvar FloatPanel = { show: function () {} };\n"
+    script = bundled(os.path.join(ROOT, "web", "page.js"))
+    modules = os.path.join(WEB, folder, "web")
+    os.makedirs(modules, exist_ok=True)
+    for name in os.listdir(os.path.join(ROOT, "web")):
+        if name.endswith(".js"):
+            shutil.copy(os.path.join(ROOT, "web", name), modules)
+    with open(os.path.join(modules, module), "w", encoding="utf-8") as f:
+        f.write(stub)
+    stub = bundled(os.path.join(modules, "page.js"))
 
     def digest(text):
         return "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
-    script = "<script>" + panel + "</script>"
-    if script not in html or digest(panel) not in html:
-        raise SystemExit("bench/web.py: the page does not hold web/panel.js as built")
-    html = html.replace(script, "<script>" + stub + "</script>").replace(digest(panel), digest(stub))
-    copy = os.path.join(WEB, "without-panel", os.path.basename(page))
-    os.makedirs(os.path.dirname(copy), exist_ok=True)
+    tag = "<script>" + script + "</script>"
+    if tag not in html or digest(script) not in html:
+        raise SystemExit("bench/web.py: the page does not hold web/page.js's modules as built")
+    html = html.replace(tag, "<script>" + stub + "</script>").replace(digest(script), digest(stub))
+    copy = os.path.join(WEB, folder, os.path.basename(page))
     with open(copy, "w", encoding="utf-8") as f:
         f.write(html)
     return copy
+
+
+def without_panel(page):
+    """A copy of the page whose panel is never drawn: its panel.js takes
+    each report and does nothing."""
+    return stubbed(page, "panel.js", "export function show() {}\n", "without-panel")
+
+
+def without_session(page):
+    """A copy of the page that keeps no session: its session.js takes what
+    the terminal is given and drops it."""
+    return stubbed(page, "session.js", "export function record() {}\n", "without-session")
+
+
+def pastes(pages, engine, rounds, timeout, count):
+    """Each of PAGES pasted COUNT lines in ENGINE, in turns whose order
+    alternates: the times and the JS heaps (Chromium's) of each."""
+    times = {name: [] for name in pages}
+    heaps = {name: [] for name in pages}
+    for round_ in range(rounds):
+        for name in (list(pages) if round_ % 2 == 0 else list(pages)[::-1]):
+            done = subprocess.run(["node", os.path.join(ROOT, "bench", "paste.js"), pages[name],
+                                   engine, str(timeout), str(count)],
+                                  check=True, stdout=subprocess.PIPE, text=True)
+            said = done.stdout.split()
+            if said[1] == "not":
+                raise SystemExit("bench/web.py: " + done.stdout.strip())
+            times[name].append(float(said[1]))
+            if said[2] != "-":
+                heaps[name].append(int(said[2]))
+    return times, heaps
+
+
+def session_cost(page, rounds, timeout, count=100000):
+    pages = {"kept": page, "not kept": without_session(page)}
+    print()
+    print("a paste of %d lines with the session kept and without it, paired, %d rounds each"
+          % (count, rounds))
+    print("(medians; the JS heap in use after the paste, Chromium's):")
+    for engine in ENGINES:
+        times, heaps = pastes(pages, engine, rounds, timeout, count)
+        kept, not_kept = statistics.median(times["kept"]), statistics.median(times["not kept"])
+        heap = ""
+        if heaps["kept"]:
+            heap = ", JS heap %d MB against %d MB" % (round(statistics.median(heaps["kept"]) / 1e6),
+                                                     round(statistics.median(heaps["not kept"]) / 1e6))
+        print("  %-8s kept %.2f s, not kept %.2f s: %.2f times%s"
+              % (engine, kept, not_kept, kept / not_kept, heap))
 
 
 def paired_paste(page, rounds, timeout, count=10000):
@@ -126,16 +207,7 @@ def paired_paste(page, rounds, timeout, count=10000):
     print("a paste of %d lines with the panel and without it, paired, %d rounds each:"
           % (count, rounds))
     for engine in ENGINES:
-        times = {name: [] for name in pages}
-        for round_ in range(rounds):
-            for name in (list(pages) if round_ % 2 == 0 else list(pages)[::-1]):
-                done = subprocess.run(["node", os.path.join(ROOT, "bench", "paste.js"), pages[name],
-                                       engine, str(timeout), str(count)],
-                                      check=True, stdout=subprocess.PIPE, text=True)
-                said = done.stdout.split()
-                if said[1] == "not":
-                    raise SystemExit("bench/web.py: " + done.stdout.strip())
-                times[name].append(float(said[1]))
+        times = pastes(pages, engine, rounds, timeout, count)[0]
         with_, without = statistics.median(times["panel"]), statistics.median(times["no panel"])
         print("  %-8s with %.2f s, without %.2f s (medians): %.2f times  (target <= 1.2)"
               % (engine, with_, without, with_ / without))
@@ -209,16 +281,26 @@ def main():
     parser.add_argument("--count", type=int, default=1000000)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--paste-timeout", type=int, default=60)
+    parts = {
+        "sizes": lambda page: sizes(page),
+        "first-prompt": lambda page: first_prompt(page, args.rounds),
+        "blocking": lambda page: blocking(page, args.rounds),
+        "paste": lambda page: paste(page, args.paste_timeout),
+        "panel": lambda page: paired_paste(page, args.rounds, args.paste_timeout),
+        "session": lambda page: session_cost(page, args.rounds, args.paste_timeout),
+        "served": lambda page: served(page, args.rounds),
+        "scrollback": lambda page: scrollback(page, (1000, 20000, 50000)),
+        "node": lambda page: node_against_native(args.count, args.rounds),
+    }
+    parser.add_argument("--parts", default=",".join(parts),
+                        help="which figures, of " + ",".join(parts) + " (all of them)")
     args = parser.parse_args()
     build()
     page = [os.path.join(WEB, name) for name in os.listdir(WEB) if name.endswith(".html")][0]
-    sizes(page)
-    first_prompt(page, args.rounds)
-    paste(page, args.paste_timeout)
-    paired_paste(page, args.rounds, args.paste_timeout)
-    served(page, args.rounds)
-    scrollback(page, (1000, 20000, 50000))
-    node_against_native(args.count, args.rounds)
+    for part in args.parts.split(","):
+        if part not in parts:
+            raise SystemExit("bench/web.py: no such part: " + part)
+        parts[part](page)
 
 
 main()

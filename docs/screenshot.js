@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Makes the README's screenshot, docs/page.png, from the real page: opened
-// in headless Chromium at a desktop's size, 0.1 typed at its prompt, once
+// in headless Chromium at a desktop's size, in the dark scheme that the
+// page has unless a browser asks for light, 0.1 typed at its prompt, once
 // the report and its panel are drawn. Prints the text that it saw there,
 // the terminal's rows and then the panel's, for the test command to check.
 //
@@ -15,6 +16,7 @@ const { launch } = require('../tests/page-browsers.js');
   const session = await launch('chromium');
   try {
     const tab = await session.open(page, { width: 1000, height: 600 });
+    await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     const prompted = () => Array.from(document.querySelectorAll('.xterm-rows > div'))
       .some((row) => row.textContent.startsWith('Enter your floatnumber'));
     await tab.waitForFunction(prompted, { timeout: 30000 });

@@ -280,10 +280,8 @@ INSTANTIATE_TEST_SUITE_P(CrTable, TypedInput, testing::ValuesIn(with_cr_line_end
 TEST(Typed, NotANumberGivesTheQuietNaN)
 {
 	Outcome r = run("nan\n-nan\n");
-	// Windows spells a NaN without its sign; musl's scanf drops the sign.
+	// musl's scanf drops the sign.
 	Report negative = {"    -nan", "-4194304", "FFC00000"};
-	if (program_under_test.windows)
-		negative.number = "     nan";
 	if (program_under_test.node)
 		negative = nan;
 	EXPECT_EQ(r.out, transcript({nan, negative}));
@@ -355,10 +353,7 @@ std::size_t expect_well_formed(const std::string &out)
 		bool fraction = (bits & 0x007FFFFF) != 0;
 		EXPECT_EQ(magnitude == "inf", all_ones && !fraction) << report;
 		EXPECT_EQ(magnitude == "nan", all_ones && fraction) << report;
-		// Windows spells a NaN without its sign.
-		if (!program_under_test.windows || magnitude != "nan") {
-			EXPECT_EQ(negative, value < 0) << report;
-		}
+		EXPECT_EQ(negative, value < 0) << report;
 	}
 	EXPECT_EQ(out.substr(at), "\n");
 	return count;

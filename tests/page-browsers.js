@@ -2,7 +2,7 @@
 // The three browser engines the page is tested in, each started and driven
 // its own way behind one interface:
 //
-//   const session = await launch('chromium' | 'firefox' | 'webkit', { refuse, minimumFontSize });
+//   const session = await launch('chromium' | 'firefox' | 'webkit', { refuse, minimumFontSize, colorScheme, downloads });
 //   const tab = await session.open(FILE, { width, height, isMobile, hasTouch });
 //   (in Chromium and Firefox, an http: or about: address instead of FILE)
 //   ...
@@ -20,9 +20,11 @@
 // data: addresses (unless refuse is false, as for a benchmark: it slows
 // every request a little). minimumFontSize sets the browser's least font
 // size, as a reader who needs larger text sets it (Chromium's and
-// Firefox's; MiniBrowser has no such option). WebKit is WebKitGTK's
-// MiniBrowser under its
-// WebDriver (WebKitWebDriver), on an X server of its own (Xvfb). That
+// Firefox's; MiniBrowser has no such option). colorScheme, 'dark' or
+// 'light', is the scheme Firefox tells pages the reader prefers (Chromium's
+// is set on a tab, WebKit's is the desktop's). downloads is a folder that
+// takes the files that pages download. WebKit is WebKitGTK's MiniBrowser
+// under its WebDriver (WebKitWebDriver), on an X server of its own (Xvfb). That
 // driver cannot stop a request, so the browser is given a proxy here that
 // answers every request with 404 and notes it, and each tab's resource
 // timing is read before it goes: both list what the page asked for.
@@ -33,15 +35,15 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 
-async function launch(engine, { refuse = true, minimumFontSize = 0 } = {}) {
+async function launch(engine, { refuse = true, minimumFontSize = 0, colorScheme = '', downloads } = {}) {
   if (engine === 'chromium' || engine === 'firefox')
-    return launchPuppeteer(engine, refuse, minimumFontSize);
+    return launchPuppeteer(engine, refuse, minimumFontSize, colorScheme, downloads);
   if (engine === 'webkit')
-    return launchWebKit();
+    return launchWebKit(downloads);
   throw new Error('no such engine: ' + engine + ' (chromium, firefox or webkit)');
 }
 
-async function launchPuppeteer(engine, refuse, minimumFontSize) {
+async function launchPuppeteer(engine, refuse, minimumFontSize, colorScheme, downloads) {
   const puppeteer = require('puppeteer-core');
   // Chromium reads its least font size from the profile's preferences.
   let profile;
@@ -54,7 +56,12 @@ async function launchPuppeteer(engine, refuse, minimumFontSize) {
   const browser = await puppeteer.launch(engine === 'firefox' ? {
     browser: 'firefox',
     executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-    extraPrefsFirefox: minimumFontSize ? { 'font.minimum-size.x-western': minimumFontSize } : {},
+    extraPrefsFirefox: {
+      ...minimumFontSize ? { 'font.minimum-size.x-western': minimumFontSize } : {},
+      ...colorScheme ? { 'layout.css.prefers-color-scheme.content-override': colorScheme === 'dark' ? 0 : 1 } : {},
+      ...downloads ? { 'browser.download.dir': downloads, 'browser.download.folderList': 2,
+        'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false } : {},
+    },
   } : {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     userDataDir: profile,
@@ -68,6 +75,8 @@ async function launchPuppeteer(engine, refuse, minimumFontSize) {
     errors: [],   // the pages' uncaught errors
     async open(file, viewport, beforeScripts) {
       const tab = await browser.newPage();
+      if (downloads && engine === 'chromium')
+        await (await tab.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
       await tab.setViewport(viewport);
       await tab.setRequestInterception(refuse);
       tab.on('request', (request) => {
@@ -137,7 +146,7 @@ async function freePort() {
   return port;
 }
 
-async function launchWebKit() {
+async function launchWebKit(downloads) {
   const { Builder } = require('selenium-webdriver');
   const session = { engine: 'webkit', narrowest: 450, outside: [], errors: [] };
   const proxy = http.createServer((request, response) => {
@@ -177,8 +186,16 @@ async function launchWebKit() {
     const port = await freePort();
     // In a process group of its own, with the browser it starts and the
     // browser's helpers, so that all of them can be stopped at once.
+    // MiniBrowser downloads into the user's folder for downloads, which
+    // GLib reads from the configuration's user-dirs.dirs.
+    const env = { ...process.env, DISPLAY: display };
+    if (downloads) {
+      env.XDG_CONFIG_HOME = path.join(downloads, '.config');
+      fs.mkdirSync(env.XDG_CONFIG_HOME);
+      fs.writeFileSync(path.join(env.XDG_CONFIG_HOME, 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="' + downloads + '"\n');
+    }
     webdriver = spawn(process.env.WEBKIT_WEBDRIVER || '/usr/bin/WebKitWebDriver', ['--port=' + port],
-      { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
+      { env, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
     for (let tries = 0; !driver; tries++) {
       try {
         driver = await new Builder().usingServer('http://127.0.0.1:' + port).withCapabilities({

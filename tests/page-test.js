@@ -7,11 +7,14 @@
 // usage: node page-test.js PAGE.html chromium|firefox|webkit
 'use strict';
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 const { launch, withControl: controlKey, withScratchArea } = require('./page-browsers.js');
+const bundle = require('../web/bundle.js');
 
 const pagePath = path.resolve(process.argv[2] || '');
 const engine = process.argv[3] || 'chromium';
@@ -170,10 +173,19 @@ async function expectStatus(text, tab = page) {
   assert.equal(said, text);
 }
 
-// What the status says while the program waits after the report of NUMBER
-// (as reportOf gives it): the report's lines, then the prompt.
+// What the status says while the program waits after the report ROWS (as
+// reportOf gives them): the report's lines, each minus sign U+2212, as the
+// panel has it; the prompt names the field.
 function statusOf(rows) {
-  return rows.filter((row) => row).concat([prompt]).join('\n');
+  return rows.filter((row) => row).join('\n').replace(/-/g, '\u2212');
+}
+
+// The terminal's rows once the frame is drawn, each without its trailing
+// blanks; the field's text not among them.
+function rowsOf(tab) {
+  return tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+    requestAnimationFrame(() => resolve(Array.from(document.querySelectorAll('.xterm-rows > div'),
+      (row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')))))));
 }
 
 // The scrollback and the screen, as a person reads them: Shift-Page Up
@@ -181,9 +193,7 @@ function statusOf(rows) {
 // page joined to the rows before it where the two overlap. Returns the
 // rows; leaves the view at the bottom.
 async function scrollback(tab = page, pages = Infinity) {
-  const rows = () => tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
-    requestAnimationFrame(() => resolve(Array.from(document.querySelectorAll('.xterm-rows > div'),
-      (row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')).join('\n'))))));
+  const rows = async () => (await rowsOf(tab)).join('\n');
   const pageBy = async (key) => {
     await tab.keyboard.down('Shift');
     await tab.keyboard.press(key);
@@ -415,10 +425,10 @@ test('a click on the terminal gives the keyboard back to the line', async () => 
   await page.keyboard.press('Backspace');
 });
 
-test('the status tells the latest report and the prompt, once the program waits', async () => {
+test('the status tells the latest report once the program waits', async () => {
   const status = () => page.evaluate(() => document.querySelector('[role=status]').textContent);
   await page.waitForFunction(() => /1077936128/.test(document.querySelector('[role=status]').textContent));
-  assert.equal(await status(), report('3.000000', '1077936128', '40400000').slice(0, 3).concat([prompt]).join('\n'));
+  assert.equal(await status(), report('3.000000', '1077936128', '40400000').slice(0, 3).join('\n'));
 });
 
 test('the page fills the window and follows it; screenshot at desktop width', async () => {
@@ -427,9 +437,10 @@ test('the page fills the window and follows it; screenshot at desktop width', as
   const fills = () => page.evaluate(() => {
     const box = document.querySelector('.xterm-screen').getBoundingClientRect();
     const panel = document.getElementById('panel').getBoundingClientRect();
+    const controls = document.getElementById('controls').getBoundingClientRect();
     const beside = panel.left >= box.right;
     return [window.innerWidth - (beside ? panel.width : 0) - box.width < 40,
-      window.innerHeight - (beside ? 0 : panel.height) - box.height < 40];
+      window.innerHeight - (beside ? 0 : panel.height) - controls.height - box.height < 40];
   });
   assert.deepEqual(await fills(), [true, true]);
   await page.setViewport({ width: 700, height: 400 });
@@ -655,31 +666,32 @@ const ten = (k) => 10n ** BigInt(k);
 // subnormal one f * 2^-149. The gap away from zero is 2^(max(e, 1) - 150);
 // toward zero the same but at a power of two (f = 0, e > 1), where the
 // values below are twice as close. value and error are [numerator,
-// denominator]; up and down the exponents of the gaps.
+// denominator]; up and down the exponents of the gaps; shortest the shortest
+// text stored as the bits, as in tests/shortest-cases.txt.
 const patterns = [
   // 0 and -0: the least subnormal, 2^-149, either way.
-  { typed: '0', bits: 0x00000000, kind: 'zero', value: [0n, 1n], up: -149, down: -149, error: [0n, 1n] },
-  { typed: '-0', bits: 0x80000000, kind: 'zero', value: [0n, 1n], up: -149, down: -149, error: [0n, 1n] },
+  { typed: '0', bits: 0x00000000, kind: 'zero', shortest: '0', value: [0n, 1n], up: -149, down: -149, error: [0n, 1n] },
+  { typed: '-0', bits: 0x80000000, kind: 'zero', shortest: '-0', value: [0n, 1n], up: -149, down: -149, error: [0n, 1n] },
   // 1 = 2^23 * 2^(127 - 150): 2^-23 up, 2^-24 down to 1 - 2^-24.
-  { typed: '1', bits: 0x3F800000, kind: 'normal', value: [1n, 1n], up: -23, down: -24, error: [0n, 1n] },
+  { typed: '1', bits: 0x3F800000, kind: 'normal', shortest: '1', value: [1n, 1n], up: -23, down: -24, error: [0n, 1n] },
   // e = 0x7B = 123, f = 0x4CCCCD: (8388608 + 5033165) / 2^27 = 13421773 / 2^27.
-  { typed: '0.1', bits: 0x3DCCCCCD, kind: 'normal', value: [13421773n, two(27)], up: -27, down: -27,
+  { typed: '0.1', bits: 0x3DCCCCCD, kind: 'normal', shortest: '0.1', value: [13421773n, two(27)], up: -27, down: -27,
     error: [13421773n * 10n - two(27), two(27) * 10n] },
   // 2^24 (e = 151): 2 up, 1 down; 16777217 lies halfway and goes to the even one.
-  { typed: '16777217', bits: 0x4B800000, kind: 'normal', value: [two(24), 1n], up: 1, down: 0, error: [-1n, 1n] },
+  { typed: '16777217', bits: 0x4B800000, kind: 'normal', shortest: '16777216', value: [two(24), 1n], up: 1, down: 0, error: [-1n, 1n] },
   // f = 0x116C2 = 71362, a subnormal: 71362 / 2^149.
-  { typed: '1e-40', bits: 0x000116C2, kind: 'subnormal', value: [71362n, two(149)], up: -149, down: -149,
+  { typed: '1e-40', bits: 0x000116C2, kind: 'subnormal', shortest: '1e-40', value: [71362n, two(149)], up: -149, down: -149,
     error: [71362n * ten(40) - two(149), two(149) * ten(40)] },
-  { typed: '1.401298464324817e-45', bits: 0x00000001, kind: 'subnormal', value: [1n, two(149)], up: -149, down: -149,
+  { typed: '1.401298464324817e-45', bits: 0x00000001, kind: 'subnormal', shortest: '1e-45', value: [1n, two(149)], up: -149, down: -149,
     error: [ten(60) - 1401298464324817n * two(149), two(149) * ten(60)] },
   // The largest subnormal, (2^23 - 1) / 2^149; the next one up is 2^-126.
-  { typed: '1.1754942e-38', bits: 0x007FFFFF, kind: 'subnormal', value: [two(23) - 1n, two(149)], up: -149, down: -149,
+  { typed: '1.1754942e-38', bits: 0x007FFFFF, kind: 'subnormal', shortest: '1.1754942e-38', value: [two(23) - 1n, two(149)], up: -149, down: -149,
     error: [(two(23) - 1n) * ten(45) - 11754942n * two(149), two(149) * ten(45)] },
   // The smallest normal, 2^-126 (e = 1): its neighbours both 2^-149 away.
-  { typed: '1.17549435e-38', bits: 0x00800000, kind: 'normal', value: [1n, two(126)], up: -149, down: -149,
+  { typed: '1.17549435e-38', bits: 0x00800000, kind: 'normal', shortest: '1.1754944e-38', value: [1n, two(126)], up: -149, down: -149,
     error: [ten(46) - 117549435n * two(126), two(126) * ten(46)] },
   // The largest finite, (2^24 - 1) * 2^104 (e = 254): infinity above it.
-  { typed: '3.4028235e38', bits: 0x7F7FFFFF, kind: 'normal', value: [(two(24) - 1n) * two(104), 1n], up: null, down: 104,
+  { typed: '3.4028235e38', bits: 0x7F7FFFFF, kind: 'normal', shortest: '3.4028235e38', value: [(two(24) - 1n) * two(104), 1n], up: null, down: 104,
     error: [(two(24) - 1n) * two(104) - 34028235n * ten(31), 1n] },
   { typed: 'inf', bits: 0x7F800000, kind: 'infinity' },
   { typed: '-inf', bits: 0xFF800000, kind: 'infinity' },
@@ -687,7 +699,7 @@ const patterns = [
 ];
 
 // What the panel should say of a pattern, by its term.
-function panelOf({ bits, kind, value, up, down, error }) {
+function panelOf({ bits, kind, value, up, down, error, shortest }) {
   const s = bits >>> 31, e = bits >>> 23 & 0xFF, f = bits & 0x7FFFFF;
   const ebits = e.toString(2).padStart(8, '0'), fbits = f.toString(2).padStart(23, '0');
   const meaning = e === 255 ? (f ? 'all ones, NaN' : 'all ones, infinity') :
@@ -703,16 +715,18 @@ function panelOf({ bits, kind, value, up, down, error }) {
   if (e === 255) {
     rows['Exact value stored'] = f ? 'NaN, not a number' : (s ? minus : '+') + 'infinity';
     rows['Gaps to the next values'] = 'none';
+    rows['Error: stored minus typed'] = 'none: an infinity or a NaN was typed';
     return rows;
   }
-  rows['Exact value stored'] = (s ? '-' : '') + exactDecimal(value[0], value[1]);
+  rows['Exact value stored'] = (s ? minus : '') + exactDecimal(value[0], value[1]);
+  rows['The shortest text that is stored as these bits'] = shortest.split('-').join(minus);
   const [above, below] = s ? [down, up] : [up, down];
   const none = 'none: the next one is ' + (s ? minus : '+') + 'infinity';
   rows['Gap to the next value up'] = above === null ? none : power(above);
   rows['Gap to the next value down'] = below === null ? none : power(below);
   if (error)
     rows['Error: stored minus typed'] = error[0] === 0n ? '0, stored exactly' :
-      (error[0] > 0n ? '+' : '') + exactDecimal(error[0], error[1]);
+      (error[0] > 0n ? '+' : '') + exactDecimal(error[0], error[1]).replace('-', minus);
   return rows;
 }
 
@@ -760,11 +774,23 @@ test('the panel gives every digit: 2^-149 has 105 significant ones', async () =>
   await tab.close();
 });
 
+// The panel's module, as the page's script holds it, alone in a page of
+// its own with the elements it takes, its exports named FloatPanel.
+async function openPanelModule() {
+  const script = bundle(path.join(__dirname, '..', 'web', 'panel.js'), { globalName: 'FloatPanel' });
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-panel-')), 'panel.html');
+  fs.writeFileSync(file, '<!DOCTYPE html>\n<html lang="en"><meta charset="utf-8"><title>panel</title>' +
+    '<details id="panel"><summary>Bits</summary><div id="panel-body"></div></details>' +
+    '<script>' + script + '</script></html>\n');
+  return [await session.open(file, desktop), file];
+}
+
 test('the panel\'s own function on the two kinds of NaN, which no input gives both of', async () => {
-  const kinds = await page.evaluate(() => [0x7FC00000, 0x7FA00000].map((bits) =>
+  const [tab, file] = await openPanelModule();
+  const kinds = await tab.evaluate(() => [0x7FC00000, 0x7FA00000].map((bits) =>
     Object.fromEntries(FloatPanel.describe(bits, '')).Class));
   assert.deepEqual(kinds, ['quiet NaN', 'signalling NaN']);
-  const rows = await page.evaluate(() => FloatPanel.describe(0x7FA00000, 'nan'));
+  const rows = await tab.evaluate(() => FloatPanel.describe(0x7FA00000, 'nan'));
   assert.deepEqual(Object.fromEntries(rows), {
     Sign: '0: +',
     Exponent: '11111111 = 255: all ones, NaN',
@@ -773,10 +799,13 @@ test('the panel\'s own function on the two kinds of NaN, which no input gives bo
     Class: 'signalling NaN',
     'Exact value': 'NaN, not a number',
     Gaps: 'none',
+    Error: 'none: an infinity or a NaN was typed',
   });
+  await tab.close();
+  fs.rmSync(path.dirname(file), { recursive: true });
 });
 
-test('the panel shows no error where the line was not one plain number', async () => {
+test('the panel says why it shows no error where the line was not one plain number', async () => {
   const tab = await openPage(pagePath, desktop);
   await expectScreen(['', prompt], tab);
   // 0.5 = 2^23 * 2^(126 - 150): e = 126, f = 0, bits 0x3F000000, stored
@@ -786,9 +815,12 @@ test('the panel shows no error where the line was not one plain number', async (
   const half = 0x3F000000;
   for (const [line, bits, error] of [['0.5', half, '0, stored exactly'], ['  0.5  ', half, '0, stored exactly'],
     ['0.5\n', half, '0, stored exactly'],
-    ['1 0.5', half, undefined], ['0x1p-1', half, undefined], ['abc', 0, undefined], ['5e-401', 0, undefined],
-    ['0.' + '5'.padEnd(999, '0'), half, undefined], ['0.' + '5'.padEnd(998, '0'), half, '0, stored exactly'],
-    ['1e39', 0x7F800000, undefined]]) {
+    ['1 0.5', half, 'not worked out: the line holds more than one number'],
+    ['0x1p-1', half, 'not worked out for hexadecimal text'], ['abc', 0, 'none: nothing was read'],
+    ['5e-401', 0, 'not worked out for an exponent beyond \u00b1400'],
+    ['0.' + '5'.padEnd(999, '0'), half, 'not worked out for more than 1,000 characters'],
+    ['0.' + '5'.padEnd(998, '0'), half, '0, stored exactly'],
+    ['1e39', 0x7F800000, 'none: beyond the largest finite value, infinity is stored']]) {
     await tab.evaluate(() => { document.querySelector('[role=status]').textContent = ''; });
     await paste(line + '\n', tab);
     await tab.waitForFunction(() => document.querySelector('[role=status]').textContent);
@@ -930,10 +962,10 @@ for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phon
   });
 }
 
-test('on a desktop the touch screen\'s controls are hidden', async () => {
-  assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('button'),
+test('on a desktop the touch screen\'s controls are hidden, the session\'s shown', async () => {
+  assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('#controls button'),
     (button) => [button.textContent, button.getClientRects().length])),
-  [['End input', 0], ['Stop', 0]]);
+  [['Save session', 1], ['Copy session', 1], ['End input', 0], ['Stop', 0]]);
 });
 
 test('a page whose program cannot load says so in plain words', async () => {
@@ -1069,16 +1101,17 @@ test('the accessibility tree: the field is named by the prompt, the status holds
     (node.children || []).map(textOf).join('');
   const focused = find(await tree(), (node) => node.focused);
   assert.deepEqual([focused.role, focused.name], ['textbox', prompt]);
-  // The one text box, the field: xterm.js's own is not shown.
-  const boxes = (node) => (node.role === 'textbox' ? 1 : 0) +
-    (node.children || []).reduce((sum, child) => sum + boxes(child), 0);
-  assert.equal(boxes(await tree()), 1);
+  // The text boxes: the field, and the panel's for a pattern of bits;
+  // xterm.js's own is not shown.
+  const boxes = (node) => (node.role === 'textbox' ? [node.name] : [])
+    .concat(...(node.children || []).map(boxes));
+  assert.deepEqual(boxes(await tree()), ['Bits to type: 8 hexadecimal digits (0x or not) or 32 binary digits', prompt]);
   assert.ok(find(await tree(), (node) => node.role === 'main'), 'no main landmark');
   await tab.keyboard.type('0.1');
   await tab.keyboard.press('Enter');
   await expectScreen(reportOf('0.1').concat([prompt]), tab);
   const status = find(await tree(), (node) => node.role === 'status');
-  assert.equal(textOf(status).replace(/\s+/g, ' '), reportOf('0.1').slice(0, 3).concat([prompt]).join(' '));
+  assert.equal(textOf(status).replace(/\s+/g, ' '), reportOf('0.1').slice(0, 3).join(' '));
   // Once the program has ended, the line that says so names the field.
   await withControl('d', tab);
   await expectScreen(reportOf('0.1').concat([prompt, endLine]), tab);
@@ -1241,6 +1274,1056 @@ test('xterm.js\'s own text area is out of the tab order and of what a screen rea
     const area = document.querySelector('.xterm-helper-textarea');
     return [area.tabIndex, area.closest('[aria-hidden=true]') !== null];
   }), [-1, true]);
+});
+
+// ---------------------------------------------------------------------------
+// Where the keyboard goes after a click, what the panel says of text that is
+// no number, what a screen reader is given, the printed page, the light and
+// the dark scheme.
+
+// The box of the first element matching SELECTOR, in CSS pixels.
+function boxOf(tab, selector) {
+  return tab.evaluate((selector) => {
+    const { left, top, right, bottom, width, height } = document.querySelector(selector).getBoundingClientRect();
+    return { left, top, right, bottom, width, height };
+  }, selector);
+}
+
+test('a click in the panel leaves the keyboard with the line; text selected there is copied, its minus a hyphen', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('-0.1');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('-0.1').concat([prompt]), tab);
+  // -0.1 is stored as -13421773 / 2^27.
+  const exact = exactDecimal(13421773n, two(27));
+  assert.equal(await tab.evaluate(() => document.querySelector('#panel .exact-value dd').textContent), minus + exact);
+  // Selected with the mouse and copied with Ctrl-C: a program reads it.
+  let value = await boxOf(tab, '#panel .exact-value dd');
+  await tab.mouse.move(value.left + 2, value.top + value.height / 2);
+  await tab.mouse.down();
+  await tab.mouse.move(value.left + value.width / 2, value.top + value.height / 2, { steps: 5 });
+  await tab.mouse.up();
+  await withControl('c', tab);
+  await expectClipboard('-' + exact, tab);
+  // Typed with the selection still there, the number goes to the line.
+  await tab.keyboard.type('2');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('2').concat([prompt]), tab);
+  // A click on the panel's text, and one on the page beside the terminal.
+  for (const selector of ['#panel .class dd', '#panel .strip']) {
+    const box = await boxOf(tab, selector);
+    await tab.mouse.click(box.left + 3, box.top + box.height / 2);
+    assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'), selector);
+    await tab.keyboard.type('0.5');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('0.5').concat([prompt]), tab);
+  }
+  await tab.close();
+});
+
+// The rows of the screen in view and the field, with the panel open at a
+// phone's width: is the whole line in view, after the prompt?
+function lineInView(tab) {
+  return tab.evaluate((prompt) => {
+    const terminal = document.getElementById('terminal').getBoundingClientRect();
+    const field = document.getElementById('line'), box = field.getBoundingClientRect();
+    const row = Array.from(document.querySelectorAll('.xterm-rows > div'))
+      .find((row) => row.textContent.startsWith(prompt)).getBoundingClientRect();
+    return {
+      prompt: row.top >= terminal.top - 0.5 && row.bottom <= terminal.bottom + 0.5,
+      after: Math.abs(box.top - row.top) < 1,
+      field: box.top >= terminal.top - 0.5 && box.bottom <= terminal.bottom + 0.5,
+      whole: field.scrollTop === 0 && field.scrollHeight <= field.clientHeight + 1,
+      caret: field.selectionStart === field.value.length,
+    };
+  }, prompt);
+}
+
+test('a line longer than the rows below the prompt: the screen moves up, the whole line and its caret in view', async () => {
+  const tab = await openPage(pagePath, { ...phone, width: phoneWidth() });
+  try {
+    await expectScreen(['', prompt], tab);
+    await fold(tab); // open it: folded at first on a phone
+    await tab.keyboard.type('1');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('1').concat([prompt]), tab);
+    const columns = await columnsOf(tab);
+    const rows = await tab.evaluate(() => document.querySelectorAll('.xterm-rows > div').length);
+    // One row more than those from the prompt's to the screen's end.
+    const long = '0.' + '1'.repeat((rows - 4) * columns - prompt.length - 1 - 2 + 1);
+    await paste(long, tab);
+    const all = { prompt: true, after: true, field: true, whole: true, caret: true };
+    assert.deepEqual(await lineInView(tab), all, 'pasted');
+    await tab.keyboard.type('1');
+    assert.deepEqual(await lineInView(tab), all, 'a key typed');
+    await tab.keyboard.press('Backspace');
+    assert.deepEqual(await lineInView(tab), all, 'a key erased');
+    await tab.keyboard.press('Enter');
+    await expectScreen(wrapped(reportOf(long).concat([prompt]), columns), tab);
+  } finally {
+    await tab.close();
+  }
+});
+
+// What the panel says of text that is no number: the text, that nothing
+// was read and that the program stores 0; or null.
+function unreadNote(text) {
+  return '\u201c' + text + '\u201d is not a number: nothing was read, and the program stores 0 for it.';
+}
+
+test('the panel says which text was not a number, that nothing was read and that 0 is stored', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const note = () => tab.evaluate(() => {
+    const note = document.querySelector('#panel .unread');
+    return note && note.textContent;
+  });
+  // The line, and the text of it that the program could not read: after 3,
+  // after 1.5, after 1e5 (the rest of the word), or all of it.
+  for (const [line, text] of [['3,14', ',14'], ['hello', 'hello'], ['1.5\u{1F600}', '\u{1F600}'], ['1e5x', 'x'],
+    ['.', '.'], ['2 0.5 -', '-'], ['x'.repeat(60), 'x'.repeat(40) + '\u2026'], ['0', null], ['5e-401', null]]) {
+    await tab.evaluate(() => { document.querySelector('[role=status]').textContent = ''; });
+    await paste(line + '\n', tab);
+    await tab.waitForFunction(() => document.querySelector('[role=status]').textContent);
+    const [fields, rows] = await panelShown(tab);
+    assert.deepEqual([fields, await note()], [fieldsOf(0), text && unreadNote(text)], line);
+    if (text)
+      assert.equal(rows['Error: stored minus typed'], 'none: nothing was read', line);
+  }
+  await tab.close();
+});
+
+// The text a screen reader is given of the panel and the status.
+function spoken(tab) {
+  return tab.evaluate(() => [document.querySelector('[role=status]').textContent,
+    Array.from(document.querySelectorAll('#panel dd'), (dd) => dd.textContent).join('\n')]);
+}
+
+test('what a screen reader is given: one minus sign, the U+2212 of the panel, in the status too', async () => {
+  await typeLine('-2.5');
+  await expectScreen(reportOf('-2.5').concat([prompt]));
+  const [status, panel] = await spoken(page);
+  // -2.5 = -1.25 * 2^1, stored exactly: its exponent's field 128.
+  assert.equal(status, ['Number: ' + minus + '2.500000', 'As integer: ' + minus + '1071644672',
+    'As hexadecimal = C0200000'].join('\n'));
+  assert.ok(!panel.includes('-') && panel.includes(minus + '2.5\n'), panel);
+});
+
+test('the reports before the one on the screen are a list for a screen reader, the latest 4,000', async () => {
+  const tab = await openPage(pagePath, desktop);
+  try {
+    await expectScreen(['', prompt], tab);
+    const listed = () => tab.evaluate(() => Array.from(document.querySelectorAll('#reports li'), (item) => item.textContent));
+    const lines = (typed) => reportOf(typed).slice(0, 3).join('\n').replace(/-/g, minus);
+    // 1, -2.5 and 3 are listed; the zero of ,5 is on the screen.
+    await paste('1\n-2.5\n3,5\n', tab);
+    await expectScreen(report('0.000000', '0', '.......0').concat([prompt]), tab);
+    assert.deepEqual(await listed(), [lines('1'), lines('-2.5'), lines('3')]);
+    // Once the program has ended, the last one too.
+    await withControl('d', tab);
+    await expectScreen(report('0.000000', '0', '.......0').concat([prompt, endLine]), tab);
+    assert.deepEqual(await listed(), [lines('1'), lines('-2.5'), lines('3'), lines('0')]);
+    // Then 4,099 more before that of 4,100: the first 103 of them all go.
+    await tab.keyboard.press('Enter');
+    await expectScreen(report('0.000000', '0', '.......0').concat([prompt, endLine, '', prompt]), tab);
+    await paste(integers(4100).join('\n') + '\n', tab);
+    await expectScreen(reportOf('4100').concat([prompt]), tab);
+    const all = await listed();
+    assert.deepEqual([all.length, all[0], all[3999]], [4000, lines('100'), lines('4099')]);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('the accessibility tree: each thing said once, the prompt only as the field\'s name', { skip: !chromiumOnly }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('0.1');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('0.1').concat([prompt]), tab);
+  // What a screen reader says: the text, and the names of the landmarks
+  // and fields it enters, which their text does not give them.
+  const said = [];
+  const walk = (node) => {
+    if (node.role === 'StaticText' || node.name && ['textbox', 'complementary', 'main', 'region', 'status'].includes(node.role))
+      said.push(node.name);
+    (node.children || []).forEach(walk);
+  };
+  walk(await tab.accessibility.snapshot({ interestingOnly: false }));
+  const count = (text) => said.filter((name) => name.includes(text)).length;
+  // 0.1: e = 123 = 01111011, the fraction 0x4CCCCD.
+  assert.deepEqual([count('Bits of the latest report'), count(prompt), count('01111011'),
+    count('10011001100110011001101')], [1, 1, 1, 1], JSON.stringify(said));
+  // After the next, 0.1's report is in the list of earlier ones, not laid
+  // out and read all the same.
+  await tab.keyboard.type('2');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('2').concat([prompt]), tab);
+  said.length = 0;
+  walk(await tab.accessibility.snapshot({ interestingOnly: false }));
+  assert.deepEqual([count('Earlier reports'), count('Number: 0.100000'), count('As integer: 1036831949')], [1, 1, 1],
+    JSON.stringify(said));
+  await tab.close();
+});
+
+// The page's text where it prints, as pdftotext reads it, and each sheet's
+// pixels as pdftoppm draws them: [text, sheets of [width, height, RGB bytes]].
+async function printed(tab, format) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-print-'));
+  try {
+    const pdf = path.join(folder, 'page.pdf');
+    fs.writeFileSync(pdf, await tab.pdf({ format, printBackground: false }));
+    const text = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
+    execFileSync('pdftoppm', ['-r', '30', pdf, path.join(folder, 'sheet')]);
+    const sheets = fs.readdirSync(folder).filter((name) => name.endsWith('.ppm')).sort().map((name) => {
+      const data = fs.readFileSync(path.join(folder, name));
+      const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(data.toString('latin1', 0, 40));
+      return [Number(header[1]), Number(header[2]), data.subarray(header[0].length)];
+    });
+    return [text, sheets];
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+test('printed on A4 and on Letter: the reports on the screen and the whole panel, black on white', { skip: engine === 'webkit' && 'WebKit\'s driver does not print' }, async () => {
+  const tab = await openPage(pagePath, { ...phone, width: phoneWidth() });
+  try {
+    await expectScreen(['', prompt], tab);
+    await tab.keyboard.type('-0.1');
+    await tab.keyboard.press('Enter');
+    await tab.keyboard.type('12.5');
+    await expectScreen(reportOf('-0.1').concat([prompt + ' 12.5']), tab);
+    // Folded on a phone, the panel prints whole all the same.
+    const [, rows] = await panelShown(tab);
+    const squeeze = (text) => text.replace(/\s+/g, '');
+    for (const format of ['A4', 'Letter']) {
+      const [text, sheets] = await printed(tab, format);
+      for (const line of reportOf('-0.1').concat([prompt + ' 12.5'], Object.keys(rows), Object.values(rows)))
+        assert.ok(squeeze(text).includes(squeeze(line)), format + ': not printed: ' + line);
+      // Grey at most: black text on white, with no colour.
+      for (const [width, height, rgb] of sheets) {
+        let coloured = 0;
+        for (let i = 0; i < width * height * 3; i += 3)
+          if (Math.max(rgb[i], rgb[i + 1], rgb[i + 2]) - Math.min(rgb[i], rgb[i + 1], rgb[i + 2]) > 16)
+            coloured++;
+        assert.equal(coloured, 0, format + ': pixels in colour');
+      }
+    }
+    // Printed, the panel is folded again as it was.
+    assert.equal(await tab.evaluate(() => document.getElementById('panel').open), false);
+    if (engine !== 'chromium')
+      return;
+    // In print media: the screen's text and the panel open, every text
+    // black, on white, and axe-core finds nothing.
+    // The media's change is told at the next frame.
+    await tab.evaluate(() => { document.getElementById('copy').textContent = ''; });
+    await tab.emulateMediaType('print');
+    await tab.waitForFunction(() => document.getElementById('panel').open);
+    assert.equal(await tab.evaluate(() => document.getElementById('copy').textContent),
+      reportOf('-0.1').concat([prompt + ' 12.5']).join('\n'));
+    assert.deepEqual(await tab.evaluate(() => {
+      const colours = new Set([getComputedStyle(document.body).backgroundColor]);
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      while (walker.nextNode()) {
+        const element = walker.currentNode.parentElement;
+        if (walker.currentNode.textContent.trim() && element.getClientRects().length &&
+            getComputedStyle(element).visibility === 'visible')
+          colours.add(getComputedStyle(element).color);
+      }
+      return [...colours].sort();
+    }), ['rgb(0, 0, 0)', 'rgb(255, 255, 255)']);
+    assert.deepEqual(await axeViolations(tab), [], 'printed');
+    await tab.emulateMediaType(null);
+    await tab.waitForFunction(() => !document.getElementById('panel').open);
+  } finally {
+    await tab.close();
+  }
+});
+
+// The page's colours as drawn: its background, the panel's, the scheme of
+// the panel's scroll bar, the terminal's background and text, the field's
+// text.
+function colours(tab) {
+  return tab.evaluate(() => {
+    const style = (selector) => getComputedStyle(document.querySelector(selector));
+    return [style('body').backgroundColor, style('#panel').backgroundColor, style('#panel').colorScheme,
+      style('.xterm-scrollable-element').backgroundColor, style('.xterm-rows').color, style('#line').color];
+  });
+}
+const white = 'rgb(255, 255, 255)', black = 'rgb(0, 0, 0)';
+const schemes = {
+  light: [white, 'rgb(242, 242, 242)', 'light', white, black, black],
+  dark: [black, 'rgb(17, 17, 17)', 'dark', black, white, white],
+};
+async function expectColours(tab, scheme) {
+  let seen;
+  for (let tries = 0; tries < 50; tries++) {
+    seen = await colours(tab);
+    if (JSON.stringify(seen) === JSON.stringify(schemes[scheme]))
+      return;
+    await pause(20);
+  }
+  assert.deepEqual(seen, schemes[scheme], scheme);
+}
+
+// Chromium changes the scheme the page is shown in as it runs; Firefox
+// and WebKit are light as started, and Firefox is started dark too.
+test('a light page and terminal where the browser asks for light, dark where it asks for dark, switched as it changes', async () => {
+  const tab = await openPage(pagePath, desktop);
+  try {
+    await expectScreen(['', prompt], tab);
+    await tab.keyboard.type('0.1');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('0.1').concat([prompt]), tab);
+    await expectColours(tab, 'light');
+    if (engine !== 'webkit')
+      assert.deepEqual(await axeViolations(tab), [], 'light scheme');
+    if (engine === 'chromium') {
+      for (const scheme of ['dark', 'light', 'dark']) {
+        await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+        await expectColours(tab, scheme);
+        await expectScreen(reportOf('0.1').concat([prompt]), tab);
+      }
+      assert.deepEqual(await axeViolations(tab), [], 'dark scheme');
+    }
+  } finally {
+    await tab.close();
+  }
+  if (engine !== 'firefox')
+    return;
+  const dark = await launch(engine, { colorScheme: 'dark' });
+  try {
+    const tab = await dark.open(pagePath, desktop, recordTerminalOutput);
+    await expectScreen(['', prompt], tab);
+    await expectColours(tab, 'dark');
+    assert.deepEqual(await axeViolations(tab), [], 'dark scheme');
+    assert.deepEqual(dark.errors, []);
+  } finally {
+    await dark.close();
+  }
+});
+
+// Boxes that keep at least GAP pixels apart: 8, two thirds of the bit
+// numbers' 12px font (4, as they were, read as one number).
+const keepApart = (a, b, gap) => a.right + gap <= b.left || b.right + gap <= a.left ||
+  a.bottom + gap <= b.top || b.bottom + gap <= a.top;
+
+test('the field stops short of the terminal\'s scroll bar, and the strip\'s bit numbers keep apart', async () => {
+  for (const viewport of [desktop, { ...phone, width: phoneWidth() }, { width: 700, height: 500 }]) {
+    const tab = await openPage(pagePath, viewport);
+    try {
+      await expectScreen(['', prompt], tab);
+      if (!await tab.evaluate(() => document.getElementById('panel').open))
+        await fold(tab);
+      await tab.keyboard.type('1');
+      await tab.keyboard.press('Enter');
+      await tab.keyboard.type('2');
+      await expectScreen(reportOf('1').concat([prompt + ' 2']), tab);
+      const field = await boxOf(tab, '#line');
+      const bar = await boxOf(tab, '.xterm-scrollable-element > .scrollbar.vertical');
+      assert.ok(field.right <= bar.left + 0.5, viewport.width + ': ' + JSON.stringify([field, bar]));
+      // 31, 30 and 23, 22 and 0, each at an end of its field's box.
+      const numbers = await tab.evaluate(() => Array.from(document.querySelectorAll('#panel .numbers span'), (span) => {
+        const { left, top, right, bottom } = span.getBoundingClientRect();
+        return { text: span.textContent, left, top, right, bottom };
+      }));
+      assert.deepEqual(numbers.map((number) => number.text), ['31', '30', '23', '22', '0']);
+      for (const [i, a] of numbers.entries())
+        for (const b of numbers.slice(i + 1))
+          assert.ok(keepApart(a, b, 8), viewport.width + ': ' + JSON.stringify([a, b]));
+    } finally {
+      await tab.close();
+    }
+  }
+});
+
+// The start: nothing on the page moves as it is first drawn and the
+// program starts, on a desktop, where the panel opens beside the terminal,
+// and on a phone (Chromium alone reports layout shifts). The page is
+// served in two parts, the second, its own scripts, a moment after the
+// first, so that the browser draws the page before they run, as it may
+// where the page comes over a slow network.
+function recordLayoutShifts() {
+  window.layoutShifts = [];
+  new PerformanceObserver((list) => {
+    for (const shift of list.getEntries())
+      window.layoutShifts.push(shift.sources.map((source) => (source.node && source.node.id) +
+        ' from ' + JSON.stringify(source.previousRect) + ' to ' + JSON.stringify(source.currentRect)));
+  }).observe({ type: 'layout-shift', buffered: true });
+}
+async function serveInTwoParts(file) {
+  const html = fs.readFileSync(file, 'utf8'), cut = html.indexOf('<p id="fault"');
+  assert.ok(cut > 0);
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.write(html.slice(0, cut));
+    setTimeout(() => response.end(html.slice(cut)), 500);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { address: 'http://127.0.0.1:' + server.address().port + '/' + path.basename(file), server };
+}
+test('as the page starts, nothing on it moves: on a desktop and on a phone', { skip: !chromiumOnly }, async () => {
+  const served = await serveInTwoParts(pagePath), open = await launch(engine, { refuse: false });
+  try {
+    for (const viewport of [{ width: 1350, height: 940 }, phone]) {
+      const tab = await open.open(served.address, viewport, recordLayoutShifts);
+      await expectScreen(['', prompt], tab);
+      // The field placed after the prompt, and the frames after it drawn.
+      await tab.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 100)))));
+      assert.deepEqual(await tab.evaluate(() => window.layoutShifts), [], JSON.stringify(viewport));
+      assert.equal(await tab.evaluate(() => document.getElementById('line').style.opacity), '1');
+      await tab.close();
+    }
+    assert.deepEqual(open.errors, []);
+  } finally {
+    await open.close();
+    served.server.close();
+  }
+});
+
+// ---------------------------------------------------------------------------
+// The scrollback under a finger, a wheel and Shift-Home and Shift-End, the
+// note at its top once it has dropped rows, and the session saved and
+// copied.
+
+// How many rows the view moved up from the rows BEFORE to those AFTER
+// (down, negative): the rows that both show, that many rows apart.
+function shiftOf(before, after) {
+  const same = (a, b) => a.join('\n') === b.join('\n');
+  for (let k = 0; k < before.length; k++) {
+    if (same(after.slice(k), before.slice(0, before.length - k)))
+      return k;
+    if (same(before.slice(k), after.slice(0, after.length - k)))
+      return -k;
+  }
+  return null;
+}
+
+// The rows of the reports of 1 to COUNT, as the scrollback holds them.
+function transcript(count) {
+  return [''].concat(...integers(count).map((number) => [prompt + ' ' + number].concat(reportOf(number))), [prompt]);
+}
+
+// A finger through the DevTools protocol: down at (x, y), then moved by
+// each of MOVES, [rows down, milliseconds after the last event], and
+// lifted LIFT milliseconds after the last, each event with its time.
+async function drag(cdp, x, y, moves, lift) {
+  let time = Date.now() / 1000;
+  const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points, timestamp: time });
+  await send('touchStart', [{ x, y }]);
+  for (const [by, ms] of moves) {
+    y += by;
+    time += ms / 1000;
+    await send('touchMove', [{ x, y }]);
+  }
+  time += lift / 1000;
+  await send('touchEnd', []);
+}
+
+// The middle of the terminal's screen, and a row's height.
+function terminalGeometry(tab) {
+  return tab.evaluate(() => {
+    const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+    return { x: box.left + box.width / 2, top: box.top, bottom: box.bottom,
+      row: document.querySelector('.xterm-rows > div').getBoundingClientRect().height };
+  });
+}
+
+// Waits until the rows stop moving, as a flick's glide ends.
+async function settledRows(tab) {
+  let before = await rowsOf(tab), after;
+  for (;;) {
+    await pause(300);
+    after = await rowsOf(tab);
+    if (after.join('\n') === before.join('\n'))
+      return after;
+    before = after;
+  }
+}
+
+test('on a touch screen a drag moves the rows with the finger, a row a row\'s height', { skip: !chromiumOnly }, async () => {
+  const [tab, cdp] = await openPhone();
+  await paste(integers(300).join('\n') + '\n', tab);
+  await expectScreen(reportOf('300').concat([prompt]), tab);
+  await tab.keyboard.type('12');
+  await expectScreen(reportOf('300').concat([prompt + ' 12']), tab);
+  const bottom = await rowsOf(tab), { x, top, row } = await terminalGeometry(tab);
+  await tab.evaluate(() => { window.notReloaded = true; });
+  // Down by 500 px in 25 steps, held still before the finger is lifted:
+  // no flick. The view shows rows 500 / row earlier, whole.
+  await drag(cdp, x, top + 100, Array(25).fill([20, 16]), 300);
+  const up = await rowsOf(tab), moved = Math.trunc(500 / row);
+  assert.equal(shiftOf(bottom, up), moved);
+  // The reports before the last, each whole, as the paste gave them.
+  const all = transcript(300);
+  assert.deepEqual(up.slice(0, moved + 5), all.slice(all.length - 5 - moved));
+  assert.deepEqual(await axeViolations(tab), [], 'scrolled back by touch');
+  // Up by as much: back at the last report, the field's text kept.
+  await drag(cdp, x, top + 600, Array(25).fill([-20, 16]), 300);
+  assert.deepEqual(await rowsOf(tab), bottom);
+  await expectScreen(reportOf('300').concat([prompt + ' 12']), tab);
+  assert.equal(await tab.evaluate(() => document.getElementById('line').value), '12');
+  // At the top of the scrollback a pull down moves nothing: neither the
+  // page, nor a reload.
+  await tab.keyboard.down('Shift');
+  await tab.keyboard.press('Home');
+  await tab.keyboard.up('Shift');
+  const start = await rowsOf(tab);
+  await drag(cdp, x, top + 50, Array(20).fill([20, 16]), 0);
+  assert.deepEqual(await settledRows(tab), start);
+  assert.deepEqual(await tab.evaluate(() => [window.notReloaded, scrollX, scrollY,
+    document.scrollingElement.scrollTop, visualViewport.offsetTop]), [true, 0, 0, 0, 0]);
+  await tab.close();
+});
+
+test('on a touch screen a flick goes on a little; a tap gives the field the keyboard; a long press moves nothing', { skip: !chromiumOnly }, async () => {
+  const [tab, cdp] = await openPhone();
+  await paste(integers(300).join('\n') + '\n', tab);
+  await expectScreen(reportOf('300').concat([prompt]), tab);
+  const bottom = await rowsOf(tab), { x, top, row } = await terminalGeometry(tab);
+  // 60 px in 40 ms, lifted at once: 1.5 px/ms over its last 30 ms. It
+  // slows by e every 325 ms, so goes on by 1.5 * 325 * (1 - 1/30) px, to
+  // a stop at 0.05 px/ms; a frame's step adds at most half a frame's
+  // distance more.
+  await drag(cdp, x, top + 100, [[15, 10], [15, 10], [15, 10], [15, 10]], 0);
+  const moved = shiftOf(bottom, await settledRows(tab)) * row;
+  const glide = 1.5 * 325 * (1 - 1 / 30);
+  assert.ok(moved > 60 + glide - row && moved < 60 + glide + 1.5 * 17 + row, moved + ' px');
+  // A tap is no drag, and gives the field the keyboard.
+  await tab.evaluate(() => document.activeElement.blur());
+  await drag(cdp, x, top + 100, [], 50);
+  assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'));
+  await tab.keyboard.type('1');
+  await expectScreen(reportOf('300').concat([prompt + ' 1']), tab);
+  await tab.keyboard.press('Backspace');
+  await drag(cdp, x, top + 100, [[-(moved + 100), 16]], 300);
+  assert.deepEqual(await rowsOf(tab), bottom);
+  // A finger held still is a long press, which the browser's selection
+  // takes (the copy layer's test shows it selecting): moved after it, it
+  // moves no rows.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: top + 100 }] });
+  await pause(700);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: top + 100 + 10 * row }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  assert.deepEqual(await settledRows(tab), bottom);
+  await tab.close();
+});
+
+// WCAG 2.2's least target: 24 by 24 CSS px, all of it the thumb's.
+test('on a touch screen the scroll bar\'s thumb is a target of 24 by 24 px, and a finger drags it', { skip: !chromiumOnly }, async () => {
+  const [tab, cdp] = await openPhone();
+  // 5,002 rows: a thumb that xterm.js would draw 20 px high.
+  await paste(integers(1000).join('\n') + '\n', tab);
+  await expectScreen(reportOf('1000').concat([prompt]), tab);
+  const bottom = await rowsOf(tab);
+  // xterm.js hides its scroll bar a moment after it last scrolled; here
+  // it stays.
+  await pause(2000);
+  const thumb = await tab.evaluate(() => {
+    const slider = document.querySelector('.xterm .scrollbar.vertical .slider');
+    const { left, top, width, height } = slider.getBoundingClientRect();
+    const x = left + width / 2, y = top + height / 2;
+    const hits = [];
+    for (const dx of [-11.5, 0, 11.5])
+      for (const dy of [-11.5, 0, 11.5])
+        hits.push(document.elementFromPoint(x + dx, y + dy) === slider);
+    return { x, y, width, hits };
+  });
+  assert.ok(thumb.width >= 24, thumb.width + ' px wide');
+  assert.deepEqual(thumb.hits, Array(9).fill(true));
+  await drag(cdp, thumb.x, thumb.y, Array(10).fill([-20, 16]), 300);
+  // Pulled up, the thumb takes the view up the scrollback, far from the
+  // last report (a drag on the rows, the other way, would stay there).
+  assert.ok(!(await rowsOf(tab)).includes('Number: 1000.000000'), 'the thumb moved nothing');
+  await tab.close();
+});
+
+async function shifted(tab, key) {
+  await tab.keyboard.down('Shift');
+  await tab.keyboard.press(key);
+  await tab.keyboard.up('Shift');
+}
+
+test('a wheel\'s notch moves three rows; Shift-Home and Shift-End go to the top and the bottom', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await paste(integers(300).join('\n') + '\n', tab);
+  await expectScreen(reportOf('300').concat([prompt]), tab);
+  const bottom = await rowsOf(tab), { x, top } = await terminalGeometry(tab);
+  await tab.mouse.move(x, top + 100);
+  // A notch as each engine counts it, a wheelDeltaY of 120: 100 px from
+  // Chromium's driver, 40 px from Firefox's and WebKit's.
+  const notch = engine === 'chromium' ? 100 : 40;
+  await tab.evaluate(() => {
+    window.notches = [];
+    document.addEventListener('wheel', (event) => window.notches.push(event.wheelDeltaY / 120), true);
+  });
+  // WebKit's driver gives its first wheel's delta alone as asked.
+  const notches = [[1, 3], [1, 6], [1, 9], [-1, 6], [-1, 3], [-1, 0]].slice(0, engine === 'webkit' ? 1 : 6);
+  for (const [up, rows] of notches) {
+    await tab.mouse.wheel({ deltaY: -up * notch });
+    assert.equal(shiftOf(bottom, await settledRows(tab)), rows, 'after ' + up);
+  }
+  assert.deepEqual(await tab.evaluate(() => window.notches), notches.map(([up]) => up));
+  if (engine === 'webkit')
+    await shifted(tab, 'End');
+  // A notch as Firefox gives it, 3 lines, and half a page, rounded down.
+  for (const [deltaY, deltaMode, rows] of [[-3, 1, 3], [-3, 1, 6], [3, 1, 3], [-0.5, 2, 3 + Math.trunc(bottom.length / 2)]]) {
+    await tab.evaluate((deltaY, deltaMode) => document.querySelector('.xterm-screen').dispatchEvent(
+      new WheelEvent('wheel', { deltaY, deltaMode, bubbles: true, cancelable: true })), deltaY, deltaMode);
+    assert.equal(shiftOf(bottom, await rowsOf(tab)), rows, 'after ' + deltaY + ' in mode ' + deltaMode);
+  }
+  // The top: the first report, under the line that the program began with.
+  await shifted(tab, 'Home');
+  assert.deepEqual((await rowsOf(tab)).slice(0, 11), transcript(300).slice(0, 11));
+  await shifted(tab, 'End');
+  assert.deepEqual(await rowsOf(tab), bottom);
+  await tab.close();
+});
+
+test('once the scrollback has dropped rows, a line at its top says so', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const note = () => tab.evaluate(() => {
+    const note = document.getElementById('dropped');
+    return note.checkVisibility() && note.textContent;
+  });
+  // 5,000 reports of 5 rows each: 25,002 rows, beyond the 20,000 kept and
+  // a screen.
+  await paste(integers(5000).join('\n') + '\n', tab);
+  await expectScreen(reportOf('5000').concat([prompt]), tab);
+  assert.equal(await note(), false);
+  await shifted(tab, 'Home');
+  await tab.waitForFunction(() => document.getElementById('dropped').checkVisibility());
+  assert.equal(await note(), 'Earlier reports are gone: the scrollback keeps 20,000 lines, Save session 1,000,000.');
+  await shifted(tab, 'PageDown');
+  assert.equal(await note(), false);
+  await tab.close();
+});
+
+// The session's file and copy: every line the terminal showed, the line
+// ends of a text file, the prompt waiting at the end.
+function sessionOf(typed) {
+  return [''].concat(...typed.map((line) => [prompt + ' ' + line].concat(reportOf(line))), [prompt + ' ']).join('\n') + '\n';
+}
+
+test('the session saved as a file and copied: every line, from the controls and the keys', async () => {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-downloads-'));
+  const saving = await launch(engine, { downloads });
+  const tab = await saving.open(pagePath, desktop, recordTerminalOutput);
+  try {
+    await expectScreen(['', prompt], tab);
+    await tab.keyboard.type('0.1');
+    await tab.keyboard.press('Enter');
+    await paste(integers(1000).join('\n') + '\n', tab);
+    await expectScreen(reportOf('1000').concat([prompt]), tab);
+    const expected = sessionOf(['0.1'].concat(integers(1000)));
+    const count = (expected.match(/\n/g).length).toLocaleString('en');
+    const note = () => tab.evaluate(() => document.getElementById('session-note').textContent);
+    const press = async (id) => {
+      const box = await tab.evaluate((id) => {
+        const { x, y, width, height } = document.getElementById(id).getBoundingClientRect();
+        return { x: x + width / 2, y: y + height / 2 };
+      }, id);
+      await tab.mouse.click(box.x, box.y);
+    };
+    // The file, by the key and by the control.
+    const saved = async () => {
+      for (let waited = 0; waited < 10000; waited += 100) {
+        const files = fs.readdirSync(downloads).filter((name) => !/^\.|\.(part|crdownload)$/.test(name));
+        if (files.length)
+          return files.map((name) => {
+            const text = fs.readFileSync(path.join(downloads, name), 'utf8');
+            fs.rmSync(path.join(downloads, name));
+            return [name, text];
+          });
+        await pause(100);
+      }
+      return [];
+    };
+    for (const save of [() => withControl('s', tab), () => press('save-session')]) {
+      await tab.evaluate(() => { document.getElementById('session-note').textContent = ''; });
+      await save();
+      await tab.waitForFunction(() => document.getElementById('session-note').textContent);
+      assert.equal(await note(), 'Saved ' + count + ' lines as float-inspector-session.txt');
+      const files = await saved();
+      assert.deepEqual(files.map(([name]) => name.replace(/ ?\(1\)/, '')), ['float-inspector-session.txt']);
+      assert.ok(files[0][1] === expected, 'the saved file is not the session');
+      assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'));
+    }
+    if (engine !== 'webkit')
+      assert.deepEqual(await axeViolations(tab), [], 'saved');
+    // The clipboard, by the key and by the control.
+    for (const copy of [async () => {
+      await tab.keyboard.down('Control');
+      await shifted(tab, 'S');
+      await tab.keyboard.up('Control');
+    }, () => press('copy-session')]) {
+      await copyToClipboard('', tab);
+      await copy();
+      await expectClipboard(expected, tab);
+      assert.equal(await note(), 'Copied ' + count + ' lines');
+    }
+    // And the page goes on.
+    await tab.keyboard.type('2');
+    await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('2').concat([prompt]), tab);
+  } finally {
+    await saving.collect();
+    assert.deepEqual([saving.outside, saving.errors], [[], []]);
+    await saving.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+});
+
+// ---------------------------------------------------------------------------
+// The panel as an instrument: its bits flipped by click, key and touch, the
+// steps to the neighbours, a pattern typed as digits, the number line of a
+// typed number, and the examples; each types a line into the program.
+
+// The report of the bits, worked out here: the value to six places, ties
+// to even as printf rounds, its integer and its field.
+function reportOfBits(bits) {
+  const s = bits >>> 31, e = bits >>> 23 & 0xFF, f = bits & 0x7FFFFF;
+  let number;
+  if (e === 255) {
+    number = (f ? 'nan' : (s ? '-' : '') + 'inf').padStart(8);
+  } else {
+    // |value| = f * 2^-149 or (2^23 + f) * 2^(e - 150), as n / 2^149.
+    const n = e ? BigInt(f + 0x800000) << BigInt(e - 1) : BigInt(f);
+    const scaled = n * ten(6), d = two(149);
+    let q = scaled / d;
+    const rest = (scaled % d) * 2n;
+    if (rest > d || (rest === d && q % 2n === 1n))
+      q++;
+    const digits = q.toString().padStart(7, '0');
+    number = (s ? '-' : '') + digits.slice(0, -6) + '.' + digits.slice(-6);
+  }
+  const hex = bits.toString(16).toUpperCase().padStart(8, '0');
+  return report(number, String(bits | 0), hex.replace(/^0+(?=.)/, (zeros) => '.'.repeat(zeros.length)));
+}
+
+// Types the line, the keyboard taken back to the field by a click on the
+// terminal, and waits for its report.
+async function typeAndWait(text, bits, tab) {
+  const [x, y] = await centreOf('#terminal', tab);
+  await tab.mouse.click(x, y);
+  await tab.keyboard.type(text);
+  await tab.keyboard.press('Enter');
+  await expectReportOf(bits, tab);
+}
+
+// The report of the bits, then the prompt, as the terminal wraps them.
+async function expectReportOf(bits, tab, after = []) {
+  await expectScreen(wrapped(reportOfBits(bits).concat([prompt], after), await columnsOf(tab)), tab);
+}
+
+// What the panel shows of its controls: the strip's digits and switches'
+// states, and its shortest text; the steps that can be taken; its note.
+function instrumentShown(tab) {
+  return tab.evaluate(() => {
+    const switches = Array.from(document.querySelectorAll('#bit-strip [role=switch]'));
+    const shortest = Array.from(document.querySelectorAll('#panel dl > div'))
+      .find((item) => item.querySelector('dt').textContent === 'The shortest text that is stored as these bits');
+    return {
+      digits: switches.map((button) => button.textContent).join(''),
+      checked: switches.map((button) => button.getAttribute('aria-checked') === 'true' ? '1' : '0').join(''),
+      names: [switches[0].getAttribute('aria-label'), switches[1].getAttribute('aria-label'),
+        switches[31].getAttribute('aria-label')],
+      shortest: shortest ? shortest.querySelector('dd').textContent : null,
+      steps: Array.from(document.querySelectorAll('#panel .steps button'), (button) =>
+        button.textContent + (button.disabled ? ' (disabled)' : '')),
+      note: document.getElementById('panel-note').hidden ? '' : document.getElementById('panel-note').textContent,
+    };
+  });
+}
+
+// The centre of an element, in the viewport, scrolled into view: the
+// first that the selector finds, or that has the text.
+function centreOf(selector, tab, text = null) {
+  return tab.evaluate((selector, text) => {
+    const element = Array.from(document.querySelectorAll(selector))
+      .find((found) => text === null || found.textContent === text);
+    element.scrollIntoView({ block: 'center' });
+    const box = element.getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  }, selector, text);
+}
+const bitSelector = (bit) => '#bit-strip [aria-label^="Bit ' + bit + ', "]';
+
+// Each flip from a typed number: the bit, the text the panel types and the
+// bits that the program stores. The texts are the shortest stored as the
+// bits, worked out as in tests/shortest-cases.txt: 1.5 * 2^-126 =
+// 1.76324152...e-38 (its neighbours 2^-149 away), 2^-127 = 5.87747175...e-39.
+const flips = [
+  ['the sign', '0.1', 0x3DCCCCCD, 31, '-0.1', 0xBDCCCCCD],
+  ['an exponent bit: 1 halved', '1', 0x3F800000, 23, '0.5', 0x3F000000],
+  ['a fraction bit: 0.1 less its last bit', '0.1', 0x3DCCCCCD, 0, '0.099999994', 0x3DCCCCCC],
+  ['into a subnormal', '1.7632415e-38', 0x00C00000, 23, '5.877472e-39', 0x00400000],
+  ['into infinity: 2^127 doubled', '1.7014118e38', 0x7F000000, 23, 'inf', 0x7F800000],
+  ['into the NaN that nan gives', 'inf', 0x7F800000, 22, 'nan', 0x7FC00000],
+];
+
+async function expectFlipped(tab, [what, , , , text, bits]) {
+  await expectReportOf(bits, tab);
+  // The line was shown as typed, after the prompt.
+  assert.ok(await tab.evaluate((text) => window.terminalOutput.join('').includes(': ' + text + '\r\n'), text), what);
+  const binary = bits.toString(2).padStart(32, '0');
+  const shown = await instrumentShown(tab);
+  assert.deepEqual([shown.digits, shown.checked, shown.note], [binary, binary, ''], what);
+  assert.deepEqual((await panelShown(tab))[0], fieldsOf(bits), what);
+  assert.equal(shown.shortest, (bits & 0x7F800000) === 0x7F800000 ? null : text, what);
+}
+
+test('a click on a bit of the strip types the shortest text of the flipped pattern', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  for (const flip of flips) {
+    const [what, typed, start, bit] = flip;
+    await typeAndWait(typed, start, tab);
+    const [x, y] = await centreOf(bitSelector(bit), tab);
+    await tab.mouse.click(x, y);
+    await expectFlipped(tab, flip);
+    assert.deepEqual((await instrumentShown(tab)).names, ['Bit 31, sign', 'Bit 30, exponent', 'Bit 0, fraction'], what);
+  }
+  // Into a NaN that no text gives, 7F800001: the panel says so, and nothing
+  // is typed; the field keeps what the person was typing.
+  await typeAndWait('inf', 0x7F800000, tab);
+  await tab.keyboard.type('12');
+  const written = await tab.evaluate(() => window.terminalOutput.length);
+  const [x, y] = await centreOf(bitSelector(0), tab);
+  await tab.mouse.click(x, y);
+  await pause(300);
+  assert.match((await instrumentShown(tab)).note, /^7F800001 is a NaN that cannot be typed: the page's C library reads nan as 7FC00000/);
+  assert.equal(await tab.evaluate(() => window.terminalOutput.length), written);
+  assert.deepEqual((await panelShown(tab))[0], fieldsOf(0x7F800000));
+  // A flip with text in the field types its own line and leaves the text
+  // there, at the next prompt.
+  const [x22, y22] = await centreOf(bitSelector(22), tab);
+  await tab.mouse.click(x22, y22);
+  await expectScreen(reportOfBits(0x7FC00000).concat([prompt + ' 12']), tab);
+  assert.equal(await tab.evaluate(() => document.getElementById('line').value), '12');
+  await tab.close();
+});
+
+test('with the keyboard, Tab reaches the strip, the arrows move along it, Space and Enter flip', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  let key = 'Enter';
+  for (const flip of flips) {
+    const [what, typed, start, bit] = flip;
+    await typeAndWait(typed, start, tab);
+    await tab.evaluate(() => document.querySelector('#panel summary').focus());
+    await tab.keyboard.press('Tab');
+    await tab.keyboard.press('Home');
+    assert.equal(await tab.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Bit 31, sign', what);
+    for (let at = 31; at > bit; at--)
+      await tab.keyboard.press('ArrowRight');
+    assert.equal(await tab.evaluate(() => document.activeElement.getAttribute('aria-label')),
+      'Bit ' + bit + ', ' + (bit === 31 ? 'sign' : bit >= 23 ? 'exponent' : 'fraction'), what);
+    key = key === 'Enter' ? ' ' : 'Enter';
+    await tab.keyboard.press(key === ' ' ? ' ' : 'Enter');
+    await expectFlipped(tab, flip);
+    // The focus stays on the bit, for the next flip.
+    assert.equal(await tab.evaluate(() => document.activeElement.getAttribute('aria-label')),
+      'Bit ' + bit + ', ' + (bit === 31 ? 'sign' : bit >= 23 ? 'exponent' : 'fraction'), what);
+  }
+  await tab.close();
+});
+
+test('on a touch screen a tap on a bit flips it, each bit a target of 24 by 24 px at 320 px', { skip: !chromiumOnly }, async () => {
+  const [tab, cdp] = await openPhone();
+  await tab.setViewport({ ...phone, width: 320, height: 700 });
+  await fold(tab); // folded at first on a phone
+  await expectScreen(['', prompt], tab);
+  for (const flip of flips) {
+    const [, typed, start, bit] = flip;
+    await typeAndWait(typed, start, tab);
+    const [x, y] = await centreOf(bitSelector(bit), tab);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await expectFlipped(tab, flip);
+  }
+  const boxes = await tab.evaluate(() => Array.from(document.querySelectorAll('#bit-strip [role=switch]'), (button) => {
+    const box = button.getBoundingClientRect();
+    return [box.width, box.height, box.left >= 0 && box.right <= innerWidth];
+  }));
+  assert.ok(boxes.every(([width, height, inside]) => width >= 24 && height >= 24 && inside), JSON.stringify(boxes));
+  assert.ok(await tab.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
+  await screenshot(tab, 'float-inspector-instrument-320');
+  await tab.close();
+});
+
+// The neighbours, worked out from the bits: nextUp of either zero is
+// 2^-149, nextDown -2^-149; 007FFFFF and 00800000 are the largest
+// subnormal and the smallest normal; the largest finite's exponent field,
+// 254, cannot go up without giving a NaN; infinity's only step down is to
+// 7F7FFFFF, and its exponent one down is 2^127.
+test('the steps to the neighbours, by click and by their keys', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const down = 'Exponent \u2212 1 (\u00f72)', up = 'Exponent + 1 (\u00d72)';
+  const all = ['Next down', 'Next up', down, up];
+  // Zero's exponent field and the subnormals' cannot go below 0.
+  const steps = [
+    ['0', 0x00000000, 'Next up', [down], '1e-45', 0x00000001],
+    ['0', 0x00000000, 'Next down', [down], '-1e-45', 0x80000001],
+    ['-0', 0x80000000, 'Next up', [down], '1e-45', 0x00000001],
+    ['-0', 0x80000000, 'Next down', [down], '-1e-45', 0x80000001],
+    ['1.1754942e-38', 0x007FFFFF, 'Next up', [down], '1.1754944e-38', 0x00800000],
+    ['1.1754944e-38', 0x00800000, 'Next down', [], '1.1754942e-38', 0x007FFFFF],
+    ['1', 0x3F800000, up, [], '2', 0x40000000],
+    ['1', 0x3F800000, down, [], '0.5', 0x3F000000],
+    ['3.4028235e38', 0x7F7FFFFF, 'Next up', [up], 'inf', 0x7F800000],
+    ['inf', 0x7F800000, 'Next down', ['Next up', up], '3.4028235e38', 0x7F7FFFFF],
+    ['inf', 0x7F800000, down, ['Next up', up], '1.7014118e38', 0x7F000000],
+    ['-inf', 0xFF800000, 'Next up', ['Next down', up], '-3.4028235e38', 0xFF7FFFFF],
+  ];
+  const keys = { 'Next up': ['ArrowUp'], 'Next down': ['ArrowDown'], [up]: ['Shift', 'ArrowUp'], [down]: ['Shift', 'ArrowDown'] };
+  let byKey = false;
+  for (const [typed, start, step, disabled, text, bits] of steps) {
+    await typeAndWait(typed, start, tab);
+    const expected = all.map((name) => name + (disabled.includes(name) ? ' (disabled)' : ''));
+    assert.deepEqual((await instrumentShown(tab)).steps, expected, typed + ' ' + step);
+    if (byKey) {
+      await tab.keyboard.down('Alt');
+      for (const key of keys[step].slice(0, -1))
+        await tab.keyboard.down(key);
+      await tab.keyboard.press(keys[step].at(-1));
+      for (const key of keys[step].slice(0, -1).reverse())
+        await tab.keyboard.up(key);
+      await tab.keyboard.up('Alt');
+    } else {
+      const [x, y] = await centreOf('#panel .steps button:nth-child(' + (all.indexOf(step) + 1) + ')', tab);
+      await tab.mouse.click(x, y);
+    }
+    byKey = !byKey;
+    await expectReportOf(bits, tab);
+    assert.ok(await tab.evaluate((text) => window.terminalOutput.join('').includes(': ' + text + '\r\n'), text), typed + ' ' + step);
+  }
+  await tab.close();
+});
+
+test('the pattern field types the text of eight hexadecimal or 32 binary digits, and nothing else', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const typeInto = async (text) => {
+    const [x, y] = await centreOf('#pattern', tab);
+    await tab.mouse.click(x, y);
+    await tab.evaluate(() => { document.getElementById('pattern').value = ''; });
+    await tab.keyboard.type(text);
+    await tab.keyboard.press('Enter');
+  };
+  const message = () => tab.evaluate(() => document.getElementById('pattern-message').textContent);
+  for (const [text, typed, bits] of [['3DCCCCCD', '0.1', 0x3DCCCCCD], ['0x3f800000', '1', 0x3F800000],
+    ['0X4B800000', '16777216', 0x4B800000], ['11000000001000000000000000000000', '-2.5', 0xC0200000],
+    ['0 10000000 00000000000000000000000', '2', 0x40000000], ['7FC00000', 'nan', 0x7FC00000]]) {
+    await typeInto(text);
+    await expectReportOf(bits, tab);
+    assert.ok(await tab.evaluate((typed) => window.terminalOutput.join('').includes(': ' + typed + '\r\n'), typed), text);
+    assert.equal(await message(), '', text);
+  }
+  const wrong = 'Not a pattern: give 8 hexadecimal digits, 0-9 and A-F, with or without 0x, or 32 binary digits, 0 and 1.';
+  for (const text of ['3DCCCCC', '3DCCCCCD0', '0x3G800000', '0.1', '1111', 'x3F800000', '']) {
+    const written = await tab.evaluate(() => window.terminalOutput.length);
+    await typeInto(text);
+    await pause(200);
+    assert.equal(await message(), wrong, text);
+    assert.equal(await tab.evaluate(() => document.getElementById('pattern').getAttribute('aria-invalid')), 'true', text);
+    assert.equal(await tab.evaluate(() => window.terminalOutput.length), written, text);
+  }
+  // A NaN other than 7FC00000 is a pattern, which no text gives.
+  await typeInto('FFC00000');
+  await pause(200);
+  assert.equal(await message(), '');
+  assert.match((await instrumentShown(tab)).note, /^FFC00000 is a NaN that cannot be typed/);
+  await tab.close();
+});
+
+// The number line of each typed number, worked out here: 0.7 * 2^24 =
+// 11744051.2, so 0.7 lies 0.2 of the gap 2^-24 above 3F333333 (whose
+// shortest text is 0.7) toward 3F333334 (0.70000005); 0.1 * 2^27 =
+// 13421772.8; 16777217 is halfway between 2^24 and 2^24 + 2; 3.4028236e38
+// lies (3.4028236e38 - (2^24 - 1) * 2^104) / 2^104 = 0.6588 of the way
+// from the largest finite to 2^128; 7e-46 * 2^149 = 0.49954; 0.5 is exact.
+test('the number line: below, above, halfway, exact, overflow, underflow', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const cases = [
+    ['0.7', 0x3F333333, '0.7 lies 20% of the way from 0.7 to 0.70000005: it is nearer to 0.7, which is stored.', 0.2],
+    ['0.1', 0x3DCCCCCD, '0.1 lies 80% of the way from 0.099999994 to 0.1: it is nearer to 0.1, which is stored.', 0.8],
+    ['16777217', 0x4B800000, '16777217 lies 50% of the way from 16777216 to 16777218: it is exactly halfway, ' +
+      'so the one whose last bit is 0 is stored: 16777216.', 0.5],
+    ['-16777217', 0xCB800000, '-16777217 lies 50% of the way from -16777218 to -16777216: it is exactly halfway, ' +
+      'so the one whose last bit is 0 is stored: -16777216.', 0.5],
+    ['3.4028236e38', 0x7F800000, '3.4028236e38 lies 65.9% of the way from 3.4028235e38 to infinity: it is beyond ' +
+      'the largest finite value by half a gap or more, so infinity is stored.', 0.6588],
+    ['1e39', 0x7F800000, '1e39 lies beyond the right end of this line: it is beyond ' +
+      'the largest finite value by half a gap or more, so infinity is stored.', 1],
+    ['7e-46', 0x00000000, '7e-46 lies 49.95% of the way from 0 to 1e-45: it is below half the least subnormal, ' +
+      'so zero is stored.', 0.4995],
+    // 2^-150, half the least subnormal, written in full: a tie, to 0.
+    [exactDecimal(1n, two(150)), 0x00000000, exactDecimal(1n, two(150)) + ' lies 50% of the way from 0 to 1e-45: ' +
+      'it is exactly halfway, so the one whose last bit is 0 is stored: 0.', 0.5],
+    ['0.5', 0x3F000000, '0.5 is stored exactly.', null],
+  ];
+  for (const [typed, bits, sentence, at] of cases) {
+    await typeAndWait(typed, bits, tab);
+    const shown = await tab.evaluate(() => {
+      const line = document.querySelector('#panel .number-line');
+      const note = document.querySelector('#panel .number-line-note');
+      if (!line)
+        return [note && note.textContent, null, null];
+      const box = line.getBoundingClientRect(), mark = line.querySelector('.typed').getBoundingClientRect();
+      return [note.textContent, (mark.left + 1 - box.left) / box.width, line.getAttribute('aria-label')];
+    });
+    assert.equal(shown[0], sentence, typed);
+    if (at === null) {
+      assert.equal(shown[1], null, typed);
+    } else {
+      assert.ok(Math.abs(shown[1] - at) < 0.01, typed + ' at ' + shown[1]);
+      assert.match(shown[2], /^A number line from .* to .*, the midpoint between them, and .* marked as stored\.$/, typed);
+    }
+  }
+  await tab.close();
+});
+
+test('the examples, each typed with a click', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  // 1 + 2^-24 written in full, halfway between 1 and 1 + 2^-23: stored as 1.
+  for (const [text, bits] of [['0.1', 0x3DCCCCCD], ['16777217', 0x4B800000], ['1e-45', 0x00000001],
+    ['3.4028235e38', 0x7F7FFFFF], ['1e39', 0x7F800000], ['1.000000059604644775390625', 0x3F800000], ['-0', 0x80000000]]) {
+    const [x, y] = await centreOf('#panel .examples button', tab, text);
+    await tab.mouse.click(x, y);
+    await expectReportOf(bits, tab);
+    assert.ok(await tab.evaluate((text) => window.terminalOutput.join('').includes(': ' + text + '\r\n'), text), text);
+  }
+  // Once the program has ended, a control types nothing and says why.
+  await withControl('d', tab);
+  await expectReportOf(0x80000000, tab, [endLine]);
+  const [x, y] = await centreOf(bitSelector(31), tab);
+  await tab.mouse.click(x, y);
+  await pause(200);
+  assert.equal((await instrumentShown(tab)).note, 'The program has ended: press Enter in the terminal to start it again.');
+  await expectReportOf(0x80000000, tab, [endLine]);
+  await tab.close();
+});
+
+test('axe-core finds nothing to fault in the panel\'s controls, a note and a number line shown', { skip: engine === 'webkit' }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await typeAndWait('0.1', 0x3DCCCCCD, tab);
+  await tab.evaluate(() => { document.getElementById('pattern').value = 'xyz'; document.querySelector('#panel form button').click(); });
+  await typeAndWait('inf', 0x7F800000, tab);
+  await tab.evaluate(() => document.querySelector('#bit-strip [aria-label^="Bit 0, "]').click());
+  assert.deepEqual(await axeViolations(tab), []);
+  await typeAndWait('16777217', 0x4B800000, tab);
+  assert.deepEqual(await axeViolations(tab), []);
+  await tab.close();
 });
 
 // ---------------------------------------------------------------------------

@@ -344,6 +344,44 @@ std::string incremented(std::string digits)
 	return digits;
 }
 
+// The digits of m × 2^q, whose places are -q for q < 0: m × 5^-q or m × 2^q.
+std::string exact_digits(std::uint64_t m, int q)
+{
+	Natural n = {static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32)};
+	multiply_by_power(n, q < 0 ? 5 : 2, std::abs(q));
+	return decimal_digits(n);
+}
+
+// The exact value m × 2^q as a decimal: its digits, then e-P for P places.
+std::string exact_decimal(std::uint64_t m, int q)
+{
+	return exact_digits(m, q) + (q < 0 ? "e-" + std::to_string(-q) : "");
+}
+
+// m × 2^q in fixed notation, rounded once to six decimals, ties to even.
+std::string six_decimals(std::uint64_t m, int q)
+{
+	std::string digits = exact_digits(m, q);
+	int places = q < 0 ? -q : 0;
+	if (places < 6) {
+		digits += std::string(static_cast<std::size_t>(6 - places), '0');
+		places = 6;
+	}
+	// Zeros in front, so that the digits kept hold one before the point.
+	if (digits.size() < static_cast<std::size_t>(places) + 1)
+		digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
+	std::size_t kept = digits.size() - static_cast<std::size_t>(places - 6);
+	std::string dropped = digits.substr(kept);
+	digits.erase(kept);
+	if (!dropped.empty()) {
+		bool half = dropped[0] == '5' && dropped.find_first_not_of('0', 1) == dropped.npos;
+		bool odd = (digits.back() - '0') % 2 != 0;
+		if (dropped[0] > '5' || (dropped[0] == '5' && !half) || (half && odd))
+			digits = incremented(digits);
+	}
+	return digits.substr(0, digits.size() - 6) + "." + digits.substr(digits.size() - 6);
+}
+
 // Each line's "As integer" and "As hexadecimal" against the bits expected.
 void expect_bits(const std::vector<std::pair<std::string, std::uint32_t>> &lines)
 {
@@ -464,6 +502,94 @@ TEST(Conversion, HexadecimalExponentsOfAnySize)
 	    // Zeros before an exponent's digits add nothing.
 	    {"0x1p+00000000000000000000000000000001", 0x40000000},
 	});
+}
+
+// The value lines of hard cases, each worked out by hand from the float's
+// exact value: the ties at the seventh decimal, which are the odd multiples
+// of 2^-7 (7 decimals: 2^-7 = 0.0078125) and go to the even sixth; values
+// just either side of half a millionth and of 0.9999995; subnormals and -0,
+// whose sign stays; whole numbers at 2^32, 2^64 and 10^9, and the largest
+// float's 39 digits.
+TEST(Value, HardCasesWrittenAsPrintfWritesThem)
+{
+	const Report reports[][1] = {
+	    {{"0.007812", "1006632960", "3C000000"}},   // 1/128 = 0.0078125
+	    {{"-0.007812", "-1140850688", "BC000000"}}, // -1/128
+	    {{"0.023438", "1019215872", "3CC00000"}},   // 3/128 = 0.0234375
+	    {{"0.992188", "1065222144", "3F7E0000"}},   // 127/128 = 0.9921875
+	    {{"1.007812", "1065418752", "3F810000"}},   // 1 + 1/128
+	    {{"65535.007812", "1199570690", "477FFF02"}},
+	    {{"131071.992188", "1207959551", "47FFFFFF"}},  // 2^17 - 2^-7
+	    {{"-131071.976562", "-939524099", "C7FFFFFD"}}, // -(2^17 - 3 × 2^-7)
+	    // 4.9999999873762135e-7, 4.9999994189420249e-7, 5.0000005558104021e-7
+	    {{"0.000000", "889599933", "350637BD"}},
+	    {{"0.000000", "889599932", "350637BC"}},
+	    {{"0.000001", "889599934", "350637BE"}},
+	    // 2^-21 and the float below it: below half a millionth
+	    {{"0.000000", "889192448", "35000000"}},
+	    {{"0.000000", "889192447", "34FFFFFF"}},
+	    // 0.999999523162841796875, 0.99999994039535522 (1 - 2^-24), and
+	    // 9.99999904632568359375
+	    {{"1.000000", "1065353208", "3F7FFFF8"}},
+	    {{"1.000000", "1065353215", "3F7FFFFF"}},
+	    {{"9.999999", "1092616191", "411FFFFF"}},
+	    {{"0.000000", "1", ".......1"}},
+	    {{"-0.000000", "-2147483647", "80000001"}},
+	    {{"0.000000", "8388607", "..7FFFFF"}},
+	    {{"0.000000", "8388608", "..800000"}},
+	    {{"-0.000000", "-2147483648", "80000000"}},
+	    {{"8388607.500000", "1258291199", "4AFFFFFF"}},
+	    {{"4294967296.000000", "1333788672", "4F800000"}},
+	    {{"18446744073709551616.000000", "1602224128", "5F800000"}},
+	    {{"18446746272732807168.000000", "1602224129", "5F800001"}},
+	    {{"1000000000.000000", "1315859240", "4E6E6B28"}},
+	    {{"999999988484154753734934528.000000", "1817103247", "6C4ECB8F"}},
+	    {{"-340282346638528859811704183484516925440.000000", "-8388609", "FF7FFFFF"}},
+	    {{"    -inf", "-8388608", "FF800000"}},
+	};
+	std::string input;
+	std::vector<Report> expected;
+	for (const auto &report : reports) {
+		// The text of the float's value, read back exactly.
+		auto bits = static_cast<std::uint32_t>(std::stoll(report[0].integer));
+		std::uint64_t m;
+		int q;
+		value_of(bits & 0x7FFFFFFF, m, q);
+		input += (bits >> 31 ? "-" : "") + exact_decimal(m, q) + "\n";
+		expected.push_back(report[0]);
+	}
+	Outcome r = run(input);
+	EXPECT_EQ(r.out, transcript(expected));
+	EXPECT_EQ(r.status, 0);
+}
+
+// The value lines of random bit patterns, each value given exactly and its
+// six decimals rounded by the test's own decimal arithmetic.
+TEST(Value, RandomPatternsRoundedOnceToSixDecimals)
+{
+	std::mt19937 rng(20261222);
+	std::uniform_int_distribution<std::uint32_t> finite(0, 0x7F7FFFFF);
+	std::string input;
+	std::vector<std::string> texts, expected;
+	for (int i = 0; i < 3000; i++) {
+		std::uint32_t bits = finite(rng);
+		// Half of them from 2^-21 to 2^24, where the decimals show.
+		if (i % 2 != 0)
+			bits = 0x35000000 + bits % (0x4B800000 - 0x35000000);
+		std::uint64_t m;
+		int q;
+		value_of(bits, m, q);
+		std::string sign = i % 3 == 0 ? "-" : "";
+		texts.push_back(sign + exact_decimal(m, q));
+		expected.push_back(sign + six_decimals(m, q));
+		input += texts.back() + "\n";
+	}
+	Outcome r = run(input);
+	ASSERT_EQ(r.status, 0);
+	std::vector<std::string> numbers = lines_after(r.out, "Number: ");
+	ASSERT_EQ(numbers.size(), texts.size());
+	for (std::size_t i = 0; i < texts.size(); i++)
+		EXPECT_EQ(numbers[i], expected[i]) << texts[i];
 }
 
 } // namespace

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Puts the page together: its template with the style sheets, the scripts
-// and the licences written in, so that it needs no other file.
+// and the licences written in, so that it needs no other file. The page's
+// own scripts are the modules that PAGE-JS imports, bundled with it.
 //
-// usage: node assemble.js VERSION PAGE TEMPLATE PAGE-CSS FAULT-JS TERMINAL-JS
-//        FIELD-JS COPY-LAYER-JS PAGE-JS PANEL-JS XTERM-CSS XTERM-JS FIT-JS
-//        PROGRAM-JS LICENCE...
+// usage: node assemble.js VERSION PAGE TEMPLATE PAGE-CSS PAGE-JS XTERM-CSS
+//        XTERM-JS FIT-JS PROGRAM-JS LICENCE...
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
+const bundle = require('./bundle.js');
 
-const [version, output, template, pageCss, faultJs, terminalJs, fieldJs, copyLayerJs, pageJs,
-  panelJs, xtermCss, xtermJs, fitJs, programJs, ...licences] = process.argv.slice(2);
+const [version, output, template, pageCss, pageJs, xtermCss, xtermJs, fitJs, programJs,
+  ...licences] = process.argv.slice(2);
 const read = (path) => fs.readFileSync(path, 'utf8');
 
 // Text inside <script> or <style> must not close it early.
-function inline(path, element) {
-  const text = read(path);
+function inline(path, element, text = read(path)) {
   if (text.toLowerCase().includes('</' + element))
     throw new Error(path + ' holds </' + element + ', which would end its element');
   return text;
@@ -26,12 +26,7 @@ const pieces = {
   STYLE: inline(xtermCss, 'style') + '\n' + inline(pageCss, 'style'),
   XTERM: inline(xtermJs, 'script') + '\n' + inline(fitJs, 'script'),
   PROGRAM: inline(programJs, 'script'),
-  PANEL: inline(panelJs, 'script'),
-  FAULT: inline(faultJs, 'script'),
-  TERMINAL: inline(terminalJs, 'script'),
-  FIELD: inline(fieldJs, 'script'),
-  COPYLAYER: inline(copyLayerJs, 'script'),
-  PAGE: inline(pageJs, 'script'),
+  PAGE: inline(pageJs, 'script', bundle(pageJs)),
   LICENCES: licences.map((path) => read(path).trim()).join('\n\n' + '='.repeat(72) + '\n\n'),
 };
 if (pieces.LICENCES.toLowerCase().includes('</script'))

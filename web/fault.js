@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The notice that the page has stopped, for an error that nothing caught
-// and for a browser without WebAssembly, where the page's one function
-// (see page.html) returns before anything else is started.
+// and for a browser without WebAssembly, where the page's script ends here,
+// before anything else is started (page.js imports this module first).
 var fault = document.getElementById('fault');
-function showFault(what) {
+export function showFault(what) {
   fault.textContent = 'float-inspector has stopped: it cannot run in this browser.\n\n' +
     String(what && what.message || what) + '\n\nReloading the page starts it again.';
   fault.hidden = false;
@@ -14,7 +14,6 @@ window.addEventListener('error', function (event) {
 window.addEventListener('unhandledrejection', function (event) {
   showFault(event.reason);
 });
-if (typeof WebAssembly !== 'object') {
-  showFault('This browser does not run WebAssembly.');
-  return;
-}
+// The listener above shows it.
+if (typeof WebAssembly !== 'object')
+  throw new Error('This browser does not run WebAssembly.');

@@ -4,27 +4,48 @@
 // serves every keyboard, input method and screen reader; and its keys,
 // Enter, Ctrl-U, Ctrl-D, Ctrl-C and the controls that stand for them,
 // which go to the driver in page.js.
-var field = document.getElementById('line');
+import { term, screen, advance, afterFit, whenOpen } from './terminal.js';
+import { copyLayer, coarse, showCopyLayer } from './copy-layer.js';
+// page.js imports this module and runs after it: its names are used only
+// once the page has started, from the keys' handlers.
+import { program, start, hand, show, ended } from './page.js';
+
+export var field = document.getElementById('line');
 
 // The field starts at the cursor and wraps at the end of the row, in the
 // terminal's font and cells: its first line is indented by the cursor's
 // column, and it covers only where its text goes. Its font is never
 // below 16px, at which Safari on iOS would zoom the page into it; it is
 // scaled down to the terminal's instead.
+//
+// A line longer than the rows below the prompt moves the screen up, as a
+// terminal's echo would scroll it, until the prompt's row is at the top;
+// the field ends before the terminal's scroll bar.
 var glyphFont = 0, glyph; // the field's font size, and its glyphs' width at it
+var raised = 0; // the rows the screen is moved up by
+var scrollBar = null; // the terminal's, once it is open
 function place() {
+  if (!screen) // not open yet
+    return;
   var buffer = term.buffer.active, box = screen.getBoundingClientRect();
   var width = box.width / term.cols, height = box.height / term.rows;
   var row = buffer.baseY + buffer.cursorY - buffer.viewportY, column = buffer.cursorX;
   var size = Math.max(16, term.options.fontSize), scale = term.options.fontSize / size;
+  var top = box.top + raised * height;
   if (column >= term.cols) // the next character starts the next row
     row++, column = 0;
-  var lines = Math.ceil((column + field.value.length) / term.cols);
-  lines = Math.max(1, Math.min(lines, term.rows - row));
+  var lines = Math.max(1, Math.ceil((column + field.value.length) / term.cols));
+  raised = row >= 0 && row < term.rows ? Math.max(0, Math.min(row, row + lines - term.rows)) : 0;
+  screen.style.transform = raised ? 'translateY(' + -raised * height + 'px)' : '';
+  row -= raised;
+  lines = Math.min(lines, Math.max(1, term.rows - row));
   var indent = column * width / scale, line = height / scale;
-  var right = (term.cols + 0.25) * width / scale, bottom = lines * line;
+  var right = (term.cols + 0.25) * width, bottom = lines * line;
+  if (scrollBar)
+    right = Math.max(term.cols * width + 0.5, Math.min(right, scrollBar.getBoundingClientRect().left - box.left));
+  right /= scale;
   field.style.left = box.left + 'px';
-  field.style.top = box.top + row * height + 'px';
+  field.style.top = top + row * height + 'px';
   field.style.width = right + 'px';
   field.style.height = bottom + 'px';
   field.style.fontSize = size + 'px';
@@ -36,9 +57,18 @@ function place() {
   field.style.clipPath = 'polygon(' + [[indent, 0], [right, 0], [right, bottom], [0, bottom],
     [0, line], [indent, line]].map(function (at) { return at[0] + 'px ' + at[1] + 'px'; }) + ')';
   field.style.transform = 'scale(' + scale + ')';
-  field.style.opacity = row >= 0 && row < term.rows ? '' : '0';
+  // Unseen until the program has written, so that it first shows after the
+  // prompt, and where the cursor is off the screen.
+  var written = buffer.baseY + buffer.cursorY + buffer.cursorX > 0;
+  field.style.opacity = written && row >= 0 && row < term.rows ? '1' : '0';
+  if (lines * term.cols >= column + field.value.length)
+    field.scrollTop = 0; // all of it in view: its start stays at the prompt
   showCopyLayer(box, height);
 }
+afterFit(function () {
+  glyphFont = 0; // the glyphs measured again
+  place();
+});
 // A clear scrolls the screen away row by row: the field is placed once
 // the frame is drawn.
 var placing = 0;
@@ -53,7 +83,7 @@ term.onScroll(function () {
 
 // Ctrl-C copies the selection, where there is one, as Windows Terminal
 // does, and leaves the program running.
-function copy(text) {
+export function copy(text) {
   if (navigator.clipboard && navigator.clipboard.writeText)
     navigator.clipboard.writeText(text).catch(function () { copyBySelection(text); });
   else
@@ -156,12 +186,18 @@ function interrupt() {
   ended(run);
 }
 
-// Shift-Page Up and Down page through the scrollback, as at a terminal.
+// Shift-Page Up and Down page through the scrollback, and Shift-Home and
+// Shift-End go to its top and bottom, as at a terminal.
 field.addEventListener('keydown', function (event) {
-  var page = { PageUp: -1, PageDown: 1 }[event.key];
-  if (!page || !event.shiftKey || event.ctrlKey || event.altKey || event.metaKey)
+  var scroll = {
+    PageUp: function () { term.scrollPages(-1); },
+    PageDown: function () { term.scrollPages(1); },
+    Home: function () { term.scrollToTop(); },
+    End: function () { term.scrollToBottom(); },
+  }[event.key];
+  if (!scroll || !event.shiftKey || event.ctrlKey || event.altKey || event.metaKey)
     return;
-  term.scrollPages(page);
+  scroll();
   event.preventDefault();
 });
 
@@ -194,9 +230,10 @@ document.addEventListener('keydown', function (event) {
   event.preventDefault();
 });
 
-// The two controls for touch screens, which have no Ctrl key. They keep
-// the focus in the field, and the on-screen keyboard open.
-function control(id, action) {
+// The controls below the terminal (on touch screens, which have no Ctrl
+// key, those for Ctrl-D and Ctrl-C). They keep the focus in the field, and
+// the on-screen keyboard open.
+export function control(id, action) {
   var button = document.getElementById(id);
   button.addEventListener('mousedown', function (event) { event.preventDefault(); });
   button.addEventListener('click', function () {
@@ -207,14 +244,30 @@ function control(id, action) {
 control('end-input', endInput);
 control('stop', interrupt);
 
-// A tap or click on the terminal goes to the field, unless it selected.
+// A tap or click that selects nothing, anywhere but on a control, gives
+// the keyboard back to the line, and a key typed where no control has it
+// goes there too, as after a selection in the panel.
 function focusField() {
   if (!term.hasSelection() && window.getSelection().isCollapsed)
     field.focus();
 }
+document.addEventListener('mouseup', function (event) {
+  if (!event.target.closest('button, summary, a, input, textarea, select'))
+    focusField();
+});
+document.addEventListener('keydown', function (event) {
+  var typed = event.key.length === 1 || event.key === 'Enter' || event.key === 'Backspace';
+  if (typed && !event.ctrlKey && !event.altKey && !event.metaKey &&
+      (document.activeElement === document.body || !document.activeElement))
+    field.focus();
+}, true);
 // xterm.js's own text area takes no keys here: out of the tab order and
 // of what a screen reader is shown.
-term.textarea.tabIndex = -1;
-term.textarea.setAttribute('aria-hidden', 'true');
-term.textarea.addEventListener('focus', function () { field.focus(); });
-document.getElementById('terminal').addEventListener('mouseup', focusField);
+whenOpen(function () {
+  term.textarea.tabIndex = -1;
+  term.textarea.setAttribute('aria-hidden', 'true');
+  term.textarea.addEventListener('focus', function () { field.focus(); });
+  scrollBar = document.querySelector('#terminal .xterm-scrollable-element > .scrollbar.vertical');
+});
+copyLayer.addEventListener('click', focusField);
+coarse.addEventListener('change', place);

@@ -3,15 +3,26 @@
 // it starts the program, hands over a line at Enter, a paste line by line,
 // echoing each as the program reads it, tells the status line and the
 // panel of each report, and starts the program again once it has ended.
-// It runs last of the page's scripts, which page.html puts in one function,
-// whose names they share: fault.js, terminal.js, field.js, copy-layer.js.
+// It starts the page. The program, startFloatInspector(), is the page's
+// script before this one.
+// fault.js first: it ends the script where the browser cannot run the page.
+import { showFault } from './fault.js';
+import { term, fitTerminal, openTerminal } from './terminal.js';
+import { field } from './field.js';
+import * as FloatPanel from './panel.js';
+import { keepReport, showReports } from './reports.js';
+import './print.js';
+import './scrolling.js';
+import { record } from './session.js';
+import { setUp as setUpControls, programIs } from './instrument.js';
+
 var status = document.getElementById('status');
 var endLine = '[float-inspector has ended: press Enter to start it again]';
 
 // The terminal's output, batched: what is written between two frames goes
 // to xterm.js as one write. Its callback comes once xterm.js has taken it.
 var output = [], frame = 0, afterOutput = [];
-function show(text) {
+export function show(text) {
   output.push(text);
   if (!frame)
     frame = requestAnimationFrame(flush);
@@ -24,8 +35,10 @@ function flush() {
   var done = function () {
     then.forEach(function (call) { call(); });
   };
-  if (text)
+  if (text) {
+    record(text);
     term.write(text, done);
+  }
   else
     done();
 }
@@ -36,9 +49,9 @@ function whenShown(call) {
 }
 
 var encoder = new TextEncoder();
-var program = null; // the run of the program, or null once it has ended
+export var program = null; // the run of the program, or null once it has ended
 
-function start() {
+export function start() {
   var run = {
     queue: [],    // text handed over and not yet read, read forward from
     head: 0,      // queue[head] at at: lines, a line's start (Ctrl-D), or
@@ -60,6 +73,7 @@ function start() {
       run.heard += text;
       var clear = run.heard.lastIndexOf('\x1b[2J');
       if (clear > 0) { // a new report, of the line being handed over
+        keepReport(run.heard.slice(0, clear));
         run.heard = run.heard.slice(clear);
         run.reported = run.typed;
       }
@@ -123,36 +137,44 @@ function handOver(run) {
   reader.give(bytes.subarray(0, reader.room)); // the program runs on until its next read
 }
 
-// The program waits for the person: the status tells the latest report
-// and the prompt, which also names the field, and the panel shows it. An
-// empty line read, as at the end of many a copied text, leaves them as
-// they were.
+// The program waits for the person: the status tells the latest report,
+// the prompt names the field, the panel shows the report and the list the
+// ones before it. An empty line read, as at the end of many a copied text,
+// leaves them as they were.
 function waitForPerson(run) {
+  programIs('waiting');
   FloatPanel.show(run.heard, run.reported);
+  showReports();
   var lines = run.heard.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '')
     .split(/\r?\n/).map(function (line) { return line.trim(); })
     .filter(function (line) { return line; });
-  announce(lines.join('\n'));
+  announce(lines.slice(0, -1).join('\n'), lines[lines.length - 1]);
 }
-function announce(text) {
-  if (!text)
-    return;
-  status.textContent = text;
-  field.setAttribute('aria-label', text.slice(text.lastIndexOf('\n') + 1));
+// Each said once: the status what is new, with the panel's minus sign,
+// and the field's name the line it is typed after.
+function announce(text, name) {
+  if (text)
+    status.textContent = text.replace(/-/g, '\u2212');
+  if (name)
+    field.setAttribute('aria-label', name);
 }
 
-function ended(run) {
+export function ended(run) {
   if (program !== run)
     return;
   program = null;
+  programIs('ended');
   show(endLine + '\r\n');
   cancelAnimationFrame(frame); // shown at once
   flush();
-  announce(endLine);
+  keepReport(run.heard);
+  showReports();
+  announce(endLine, endLine);
 }
 
-function hand(text) {
+export function hand(text) {
   var run = program;
+  programIs('busy');
   term.scrollToBottom();
   run.queue.push(text);
   if (run.reader)
@@ -160,6 +182,23 @@ function hand(text) {
   handOver(run);
 }
 
-fitTerminal();
-field.focus();
-start();
+// The panel's controls type their lines as a person types them: each shows
+// in the terminal as it is read, and the field keeps what was typed there.
+setUpControls(document.getElementById('panel-body'), function (text) {
+  hand(text + '\n');
+});
+// The page starts a step a task, so that a tap between them is answered
+// at once: the terminal opened, fitted, then the program started (a line
+// handed over before that has started it already).
+var steps = [openTerminal, function () {
+  fitTerminal();
+  field.focus();
+}, function () {
+  if (!program)
+    start();
+}];
+setTimeout(function next() {
+  steps.shift()();
+  if (steps.length)
+    setTimeout(next);
+});

@@ -3,197 +3,186 @@
 // three fields, what each field means, the exact value stored, the gaps to
 // its neighbours and the error of the conversion. Its figures come from the
 // report's bits alone, worked out with BigInt, with no floating point.
-// page.js hands it each report once the program waits for the person.
-var FloatPanel = (function () {
-  'use strict';
+// page.js hands it each report once the program waits for the person;
+// the strip of bits and the controls are instrument.js's.
+import { unreadText, whyNoError, longestLine, widestExponent } from './reading.js';
+import { magnitude, shortest } from './shortest.js';
+import { showBits, numberLine } from './instrument.js';
 
-  var minus = '\u2212';
+var minus = '\u2212';
 
-  // n / 10^places as a plain decimal, every digit of it.
-  function decimal(n, places) {
-    var negative = n < 0n, digits = (negative ? -n : n).toString();
-    var text = digits;
-    if (places > 0) {
-      digits = digits.padStart(places + 1, '0');
-      var whole = digits.slice(0, digits.length - places);
-      var part = digits.slice(digits.length - places).replace(/0+$/, '');
-      text = part ? whole + '.' + part : whole;
-    }
-    return (negative ? '-' : '') + text;
+// n / 10^places as a plain decimal, every digit of it.
+function decimal(n, places) {
+  var negative = n < 0n, digits = (negative ? -n : n).toString();
+  var text = digits;
+  if (places > 0) {
+    digits = digits.padStart(places + 1, '0');
+    var whole = digits.slice(0, digits.length - places);
+    var part = digits.slice(digits.length - places).replace(/0+$/, '');
+    text = part ? whole + '.' + part : whole;
   }
+  return (negative ? minus : '') + text;
+}
 
-  // n / 2^149, exactly: n * 5^149 / 10^149.
-  function scaled(n) {
-    return decimal(n * 5n ** 149n, 149);
+// n / 2^149, exactly: n * 5^149 / 10^149.
+function scaled(n) {
+  return decimal(n * 5n ** 149n, 149);
+}
+
+// A gap, n / 2^149 with n a power of two, as 2^k = its decimal.
+function power(n) {
+  var k = n.toString(2).length - 1 - 149;
+  return '2^' + (k < 0 ? minus + -k : k) + ' = ' + scaled(n);
+}
+
+// A line that holds one plain decimal number and nothing else, as
+// [digits, exponent]: the number is digits * 10^exponent.
+function typedNumber(line) {
+  line = String(line).replace(/\r?\n$/, '');
+  if (line.length > longestLine)
+    return null;
+  var m = /^[ \t]*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?[ \t]*$/.exec(line);
+  if (!m || !(m[2] || m[3]))
+    return null;
+  var exponent = m[4] ? Number(m[4]) : 0;
+  if (Math.abs(exponent) > widestExponent)
+    return null;
+  var fraction = m[3] || '';
+  var digits = BigInt((m[2] || '0') + fraction);
+  return [m[1] === '-' ? -digits : digits, exponent - fraction.length];
+}
+
+// The rows of the panel for the 32 bits `bits` (an unsigned integer), and
+// for the error, the line the person typed: [term, description] each.
+export function describe(bits, line) {
+  bits >>>= 0;
+  var s = bits >>> 31, e = bits >>> 23 & 0xff, f = bits & 0x7fffff, p = bits & 0x7fffffff;
+  var ebits = e.toString(2).padStart(8, '0'), fbits = f.toString(2).padStart(23, '0');
+  var kind, exponent, significand = null;
+  if (e === 255) {
+    kind = f === 0 ? 'infinity' : (f & 0x400000 ? 'quiet NaN' : 'signalling NaN');
+    exponent = 'all ones, ' + (f === 0 ? 'infinity' : 'NaN');
+  } else if (e === 0) {
+    kind = f === 0 ? 'zero' : 'subnormal';
+    exponent = 'all zeros, ' + (f === 0 ? 'zero' : '2^' + minus + '126, no leading 1');
+    significand = '0.' + fbits;
+  } else {
+    kind = 'normal';
+    var k = e - 127;
+    exponent = '2^(' + e + ' ' + minus + ' 127) = 2^' + (k < 0 ? minus + -k : k);
+    significand = '1.' + fbits;
   }
-
-  // A gap, n / 2^149 with n a power of two, as 2^k = its decimal.
-  function power(n) {
-    var k = n.toString(2).length - 1 - 149;
-    return '2^' + (k < 0 ? minus + -k : k) + ' = ' + scaled(n);
-  }
-
-  // The magnitude of the value of the bits p (sign bit clear, finite), in
-  // units of 2^-149, the least subnormal.
-  function magnitude(p) {
-    var e = p >>> 23, f = BigInt(p & 0x7fffff);
-    if (e === 0)
-      return f;
-    return (f + (1n << 23n)) << BigInt(e - 1);
-  }
-
-  // A line that holds one plain decimal number and nothing else, as
-  // [digits, exponent]: the number is digits * 10^exponent.
-  function typedNumber(line) {
-    line = String(line).replace(/\r?\n$/, '');
-    if (line.length > 1000)
-      return null;
-    var m = /^[ \t]*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?[ \t]*$/.exec(line);
-    if (!m || !(m[2] || m[3]))
-      return null;
-    var exponent = m[4] ? Number(m[4]) : 0;
-    if (Math.abs(exponent) > 400)
-      return null;
-    var fraction = m[3] || '';
-    var digits = BigInt((m[2] || '0') + fraction);
-    return [m[1] === '-' ? -digits : digits, exponent - fraction.length];
-  }
-
-  // The rows of the panel for the 32 bits `bits` (an unsigned integer), and
-  // for the error, the line the person typed: [term, description] each.
-  function describe(bits, line) {
-    bits >>>= 0;
-    var s = bits >>> 31, e = bits >>> 23 & 0xff, f = bits & 0x7fffff, p = bits & 0x7fffffff;
-    var ebits = e.toString(2).padStart(8, '0'), fbits = f.toString(2).padStart(23, '0');
-    var kind, exponent, significand = null;
-    if (e === 255) {
-      kind = f === 0 ? 'infinity' : (f & 0x400000 ? 'quiet NaN' : 'signalling NaN');
-      exponent = 'all ones, ' + (f === 0 ? 'infinity' : 'NaN');
-    } else if (e === 0) {
-      kind = f === 0 ? 'zero' : 'subnormal';
-      exponent = 'all zeros, ' + (f === 0 ? 'zero' : '2^' + minus + '126, no leading 1');
-      significand = '0.' + fbits;
-    } else {
-      kind = 'normal';
-      var k = e - 127;
-      exponent = '2^(' + e + ' ' + minus + ' 127) = 2^' + (k < 0 ? minus + -k : k);
-      significand = '1.' + fbits;
-    }
-    var rows = [
-      ['Sign', s + ': ' + (s ? minus : '+')],
-      ['Exponent', ebits + ' = ' + e + ': ' + exponent],
-      ['Fraction', '0x' + f.toString(16).toUpperCase().padStart(6, '0') +
-        (significand ? ', significand ' + significand + ' (binary)' : '')],
-      ['Class', kind],
-    ];
-    if (e === 255) {
-      rows.push(['Exact value', f === 0 ? (s ? minus : '+') + 'infinity' : 'NaN, not a number']);
-      rows.push(['Gaps', 'none']);
-      return rows;
-    }
-    var here = magnitude(p);
-    var away = p === 0x7f7fffff ? null : magnitude(p + 1) - here;
-    var toward = p === 0 ? 1n : here - magnitude(p - 1);
-    var awayText = away === null ? 'none: the next one is ' + (s ? minus : '+') + 'infinity' : power(away);
-    var value = s ? -here : here;
-    rows.push(['Exact value', (s && here === 0n ? '-' : '') + scaled(value)]);
-    rows.push(['Gap up', s ? power(toward) : awayText]);
-    rows.push(['Gap down', s ? awayText : power(toward)]);
-    var typed = typedNumber(line);
-    if (typed) {
-      // value / 2^149 - digits * 10^exponent, over 10^places.
-      var digits = typed[0], x = typed[1], error, places;
-      if (x >= 0) {
-        error = value * 5n ** 149n - digits * 10n ** BigInt(x + 149);
-        places = 149;
-      } else {
-        error = value * 5n ** 149n * 10n ** BigInt(-x) - digits * 10n ** 149n;
-        places = 149 - x;
-      }
-      rows.push(['Error', error === 0n ? '0, stored exactly' :
-        (error > 0n ? '+' : '') + decimal(error, places)]);
-    }
+  var rows = [
+    ['Sign', s + ': ' + (s ? minus : '+')],
+    ['Exponent', ebits + ' = ' + e + ': ' + exponent],
+    ['Fraction', '0x' + f.toString(16).toUpperCase().padStart(6, '0') +
+      (significand ? ', significand ' + significand + ' (binary)' : '')],
+    ['Class', kind],
+  ];
+  if (e === 255) {
+    rows.push(['Exact value', f === 0 ? (s ? minus : '+') + 'infinity' : 'NaN, not a number']);
+    rows.push(['Gaps', 'none']);
+    rows.push(['Error', whyNoError(line, bits)]);
     return rows;
   }
-
-  // The bits of a report: its "As hexadecimal = " line, or else its
-  // integer; null where the text holds no report.
-  function bitsOf(report) {
-    var hex = /As hexadecimal = ([0-9A-F.]{8})/.exec(report);
-    if (hex)
-      return parseInt(hex[1].replace(/\./g, '0'), 16);
-    var integer = /As integer: (-?\d+)/.exec(report);
-    return integer ? Number(integer[1]) >>> 0 : null;
+  var here = magnitude(p);
+  var away = p === 0x7f7fffff ? null : magnitude(p + 1) - here;
+  var toward = p === 0 ? 1n : here - magnitude(p - 1);
+  var awayText = away === null ? 'none: the next one is ' + (s ? minus : '+') + 'infinity' : power(away);
+  var value = s ? -here : here;
+  rows.push(['Exact value', (s && here === 0n ? minus : '') + scaled(value)]);
+  rows.push(['Shortest text', shortest(bits).split('-').join(minus)]);
+  rows.push(['Gap up', s ? power(toward) : awayText]);
+  rows.push(['Gap down', s ? awayText : power(toward)]);
+  var typed = typedNumber(line);
+  if (typed) {
+    // value / 2^149 - digits * 10^exponent, over 10^places.
+    var digits = typed[0], x = typed[1], error, places;
+    if (x >= 0) {
+      error = value * 5n ** 149n - digits * 10n ** BigInt(x + 149);
+      places = 149;
+    } else {
+      error = value * 5n ** 149n * 10n ** BigInt(-x) - digits * 10n ** 149n;
+      places = 149 - x;
+    }
+    rows.push(['Error', error === 0n ? '0, stored exactly' :
+      (error > 0n ? '+' : '') + decimal(error, places)]);
+  } else {
+    rows.push(['Error', whyNoError(line, bits)]);
   }
+  return rows;
+}
 
-  var panel = document.getElementById('panel');
-  var wide = window.matchMedia('(min-width: 800px)');
-  // Open at first on a wide screen; the terminal makes room for it.
-  panel.open = wide.matches;
-  function opened() {
-    document.documentElement.classList.toggle('panel-open', panel.open);
-  }
-  opened();
-  panel.addEventListener('toggle', opened);
-  // A click on the fold does not take the focus from the line's field.
-  panel.querySelector('summary').addEventListener('mousedown', function (event) {
-    event.preventDefault();
+// The bits of a report: its "As hexadecimal = " line, or else its
+// integer; null where the text holds no report.
+function bitsOf(report) {
+  var hex = /As hexadecimal = ([0-9A-F.]{8})/.exec(report);
+  if (hex)
+    return parseInt(hex[1].replace(/\./g, '0'), 16);
+  var integer = /As integer: (-?\d+)/.exec(report);
+  return integer ? Number(integer[1]) >>> 0 : null;
+}
+
+var panel = document.getElementById('panel');
+function opened() {
+  document.documentElement.classList.toggle('panel-open', panel.open);
+}
+opened();
+panel.addEventListener('toggle', opened);
+// A click on the fold does not take the focus from the line's field.
+panel.querySelector('summary').addEventListener('mousedown', function (event) {
+  event.preventDefault();
+});
+// Its minus signs are U+2212, as a screen reader reads them; copied, they
+// are the hyphen that a program reads.
+document.addEventListener('copy', function (event) {
+  var selection = window.getSelection(), text = String(selection);
+  if (!selection.rangeCount || !text.includes(minus) ||
+      !panel.contains(selection.getRangeAt(0).commonAncestorContainer))
+    return;
+  event.clipboardData.setData('text/plain', text.split(minus).join('-'));
+  event.preventDefault();
+});
+
+var names = {
+  Sign: 'Sign, bit 31',
+  Exponent: 'Exponent, bits 30\u201323',
+  Fraction: 'Fraction, bits 22\u20130',
+  Class: 'Class',
+  'Exact value': 'Exact value stored',
+  'Shortest text': 'The shortest text that is stored as these bits',
+  Gaps: 'Gaps to the next values',
+  'Gap up': 'Gap to the next value up',
+  'Gap down': 'Gap to the next value down',
+  Error: 'Error: stored minus typed',
+};
+
+export function show(report, line) {
+  var bits = bitsOf(report);
+  if (bits === null)
+    return;
+  var list = document.createElement('dl');
+  describe(bits, line).forEach(function (row) {
+    var item = document.createElement('div'), term = document.createElement('dt');
+    var description = document.createElement('dd');
+    item.className = row[0].toLowerCase().replace(' ', '-');
+    term.textContent = names[row[0]];
+    description.textContent = row[1];
+    item.append(term, description);
+    list.append(item);
   });
-
-  // The bits, each field in a box of its own colour under its name, its
-  // first and last bit numbers along it.
-  function strip(bits) {
-    var text = (bits >>> 0).toString(2).padStart(32, '0');
-    return [['sign', 'Sign', 0, 1], ['exponent', 'Exponent', 1, 9], ['fraction', 'Fraction', 9, 32]]
-      .map(function (field) {
-        var box = document.createElement('span'), name = document.createElement('span');
-        var digits = document.createElement('span'), numbers = document.createElement('span');
-        box.className = 'field ' + field[0];
-        name.className = 'name';
-        name.textContent = field[1];
-        digits.className = 'bits';
-        digits.textContent = text.slice(field[2], field[3]);
-        numbers.className = 'numbers';
-        numbers.setAttribute('aria-hidden', 'true');
-        var high = 31 - field[2], low = 32 - field[3];
-        numbers.innerHTML = high === low ? '<span>' + high + '</span>' :
-          '<span>' + high + '</span><span>' + low + '</span>';
-        box.append(name, digits, numbers);
-        return box;
-      });
+  var body = document.getElementById('panel-body'), typed = typedNumber(line);
+  var drawn = typed && numberLine(typed[0], typed[1], String(line).trim(), bits);
+  var shown = [list], unread = bits === 0 ? unreadText(line) : null;
+  if (unread !== null) {
+    var note = document.createElement('p'), text = Array.from(unread);
+    note.className = 'unread';
+    note.textContent = '\u201c' + (text.length > 40 ? text.slice(0, 40).join('') + '\u2026' : unread) +
+      '\u201d is not a number: nothing was read, and the program stores 0 for it.';
+    shown.unshift(note);
   }
-
-  var names = {
-    Sign: 'Sign, bit 31',
-    Exponent: 'Exponent, bits 30\u201323',
-    Fraction: 'Fraction, bits 22\u20130',
-    Class: 'Class',
-    'Exact value': 'Exact value stored',
-    Gaps: 'Gaps to the next values',
-    'Gap up': 'Gap to the next value up',
-    'Gap down': 'Gap to the next value down',
-    Error: 'Error: stored minus typed',
-  };
-
-  function show(report, line) {
-    var bits = bitsOf(report);
-    if (bits === null)
-      return;
-    var list = document.createElement('dl');
-    describe(bits, line).forEach(function (row) {
-      var item = document.createElement('div'), term = document.createElement('dt');
-      var description = document.createElement('dd');
-      item.className = row[0].toLowerCase().replace(' ', '-');
-      term.textContent = names[row[0]];
-      description.textContent = row[1];
-      item.append(term, description);
-      list.append(item);
-    });
-    var picture = document.createElement('p');
-    picture.className = 'strip';
-    picture.append.apply(picture, strip(bits));
-    document.getElementById('panel-body').replaceChildren(picture, list);
-  }
-
-  return { describe: describe, show: show };
-})();
+  if (drawn)
+    shown.push(drawn);
+  showBits(bits);
+  body.replaceChildren(...shown);
+}

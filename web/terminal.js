@@ -1,53 +1,121 @@
 // SPDX-License-Identifier: MIT
 // The terminal's view: xterm.js shows the program's output, fitted to its
-// box, its font shrunk on a narrow screen down to a floor.
-var probe = document.getElementById('probe');
+// box, its font shrunk on a narrow screen down to a floor. xterm.js and its
+// fit addon are the page's scripts before this one.
+import { terminalTheme, onSchemeChange } from './scheme.js';
 
-var term = new Terminal({
-  convertEol: true, // the driver's output processing: a line end starts the next line
-  disableStdin: true,
-  cursorInactiveStyle: 'none', // the field shows its own caret
-  fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
-  // A cleared screen goes to the scrollback, as at tmux, VTE and PuTTY:
-  // every report of a class's paste can be scrolled back to.
-  scrollOnEraseInDisplay: true,
-  scrollback: 20000,
-});
-var fit = new FitAddon.FitAddon();
-term.loadAddon(fit);
-term.open(document.getElementById('terminal'));
-var screen = document.querySelector('#terminal .xterm-screen');
+var probe = document.getElementById('probe');
+var box = document.getElementById('terminal');
+var fontFamily = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
+// Its scroll bar, a finger's target on a touch screen (page.css).
+var scrollBarWidth = window.matchMedia('(pointer: coarse)').matches ? 24 : 14;
 
 // The terminal fills its box. Where that is narrow, as on a phone, the
 // font shrinks until the widest report (55 columns) and the cursor fit,
 // but never below 12px nor below the least size the browser is set to:
-// there the lines wrap. The size is found first and the terminal resized
-// once: each resize rewraps the rows.
+// there the lines wrap. The font and the size in cells are worked out
+// before xterm.js is given them, as xterm.js measures its cells (a
+// canvas's width and height of W) and its fit addon fits them: each
+// change of font draws every row again, and each resize rewraps them.
 var widest = 56;
-function fitTerminal() {
-  var least = leastFontSize(), size = Math.max(16, least), dimensions;
+var metrics = document.createElement('canvas').getContext('2d');
+function sizeFor() {
+  var style = getComputedStyle(box), ratio = window.devicePixelRatio || 1;
+  var width = parseInt(style.width) - scrollBarWidth, height = parseInt(style.height);
+  var least = leastFontSize(), size = Math.max(16, least), cols, glyph;
+  for (;;) {
+    metrics.font = size + 'px ' + fontFamily;
+    glyph = metrics.measureText('W');
+    cols = cells(width, glyph.width);
+    if (cols >= widest || size <= least)
+      break;
+    size--;
+  }
+  // Firefox before 116 gives no font box: a near guess, which the fit
+  // corrects.
+  var tall = glyph.fontBoundingBoxAscent + glyph.fontBoundingBoxDescent || 1.2 * size;
+  var line = Math.ceil(tall * ratio);
+  return { fontSize: size, least: least, cols: Math.max(2, cols), rows: cells(height, line / ratio) };
+}
+// A row's width is its cells' rounded to a whole pixel, each cell a share
+// of it: the count is worked out again until it holds.
+function cells(room, cell) {
+  var count = Math.max(1, Math.floor(room / cell)), last = 0;
+  for (var i = 0; i < 3 && count !== last; i++) {
+    last = count;
+    count = Math.max(1, Math.floor(room / (Math.round(cell * count) / count)));
+  }
+  return count;
+}
+
+var initial = sizeFor();
+export var term = new Terminal({
+  convertEol: true, // the driver's output processing: a line end starts the next line
+  disableStdin: true,
+  cursorInactiveStyle: 'none', // the field shows its own caret
+  fontFamily: fontFamily,
+  fontSize: initial.fontSize,
+  cols: initial.cols,
+  rows: initial.rows,
+  // A cleared screen goes to the scrollback, as at tmux, VTE and PuTTY:
+  // every report of a class's paste can be scrolled back to.
+  scrollOnEraseInDisplay: true,
+  scrollback: 20000,
+  overviewRuler: scrollBarWidth === 24 ? { width: 24 } : {},
+  theme: terminalTheme(),
+});
+onSchemeChange(function () {
+  term.options.theme = terminalTheme();
+});
+var fit = new FitAddon.FitAddon();
+term.loadAddon(fit);
+
+var printing = window.matchMedia('print');
+
+// Opened as a task of its own (page.js), with what needs it open.
+export var screen = null;
+var opened = [];
+export function whenOpen(call) {
+  opened.push(call);
+}
+export function openTerminal() {
+  term.open(box);
+  screen = box.querySelector('.xterm-screen');
+  opened.forEach(function (call) { call(); });
+}
+
+// What lies over the terminal in its font is placed again after each fit.
+var fitted = function () {};
+export function afterFit(call) {
+  fitted = call;
+}
+// The fit addon checks the size against xterm.js's own cells; where they
+// are wider than worked out, the font shrinks on.
+export function fitTerminal() {
+  if (!screen || printing.matches)
+    return; // not open yet; or printed, and not measurable: its rows are kept as they are
+  var wanted = sizeFor(), size = wanted.fontSize, dimensions;
   for (;;) {
     term.options.fontSize = size;
     dimensions = fit.proposeDimensions();
-    if (!dimensions || dimensions.cols >= widest || size <= least)
+    if (!dimensions || dimensions.cols >= widest || size <= wanted.least)
       break;
     size--;
   }
   if (dimensions && (dimensions.cols !== term.cols || dimensions.rows !== term.rows))
     term.resize(dimensions.cols, dimensions.rows);
-  glyphFont = 0; // the field's glyphs measured again, and the field placed
-  place();
+  fitted();
 }
 window.addEventListener('resize', fitTerminal);
 // The panel beside or below takes its share of the window as it opens,
 // folds or grows.
-new ResizeObserver(fitTerminal).observe(document.getElementById('terminal'));
+new ResizeObserver(fitTerminal).observe(box);
 if (window.visualViewport)
   window.visualViewport.addEventListener('resize', fitTerminal);
 
 // xterm.js measures its font on a canvas, which knows nothing of the
 // browser's least font size; the page's text does.
-function advance(size) {
+export function advance(size) {
   probe.style.fontSize = size + 'px';
   return probe.getBoundingClientRect().width / probe.textContent.length;
 }

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The page's own scripts, the ES modules that ENTRY imports and itself, as
+// one script, minified, for assemble.js to put in the page; with more of
+// esbuild's options, as the browser test builds the panel's module alone.
+'use strict';
+const esbuild = require('esbuild');
+const path = require('path');
+
+module.exports = function bundle(entry, more = {}) {
+  const result = esbuild.buildSync({
+    entryPoints: [path.resolve(entry)],
+    absWorkingDir: path.dirname(path.resolve(entry)),
+    bundle: true,
+    format: 'iife',
+    minify: true,
+    target: 'es2021', // the syntax xterm.js needs as it is
+    banner: { js: "'use strict';" }, // as modules are
+    write: false,
+    logLevel: 'silent',
+    ...more,
+  });
+  if (result.warnings.length)
+    throw new Error(esbuild.formatMessagesSync(result.warnings, { kind: 'warning' }).join(''));
+  return result.outputFiles[0].text;
+};

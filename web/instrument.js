@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: MIT
+// The panel's controls: each of the strip's 32 bits a switch that flips
+// it, the steps to the neighbours, a field for a pattern of bits and the
+// examples to start from. Each types a line at the program's prompt, as a
+// person would, and hands it over with Enter, so that what the panel shows
+// next comes from the program's own report. The program must be waiting
+// for the person: while it reads a paste, and once it has ended, they
+// type nothing and say why.
+import { shortest, nextUp, nextDown, exponentStep, patternOf, placement } from './shortest.js';
+
+const minus = '\u2212';
+let type = null; // hands a line to the program
+let shown = null; // the bits of the report the panel shows
+let state = 'waiting'; // the program's: 'waiting', 'busy' or 'ended'
+const fieldOf = (bit) => bit === 31 ? 'sign' : bit >= 23 ? 'exponent' : 'fraction';
+const hex = (bits) => (bits >>> 0).toString(16).toUpperCase().padStart(8, '0');
+
+function element(tag, properties, ...children) {
+  const made = Object.assign(document.createElement(tag), properties);
+  made.append(...children);
+  return made;
+}
+
+// The strip: a switch for each bit, in a box for each field under its
+// name, its first and last bit numbers along it. One of them is in the
+// tab order; the arrow keys, Home and End move along them.
+const switches = [];
+let focused = 31;
+const strip = element('div', { id: 'bit-strip', className: 'strip', hidden: true });
+strip.setAttribute('role', 'group');
+strip.setAttribute('aria-label', 'The 32 bits, 31 to 0: each a switch that flips it');
+for (const [name, title, high, low] of [['sign', 'Sign', 31, 31], ['exponent', 'Exponent', 30, 23],
+  ['fraction', 'Fraction', 22, 0]]) {
+  const bits = element('span', { className: 'bits' });
+  for (let bit = high; bit >= low; bit--) {
+    const button = element('button', { type: 'button', className: 'bit', tabIndex: bit === focused ? 0 : -1 });
+    button.setAttribute('role', 'switch');
+    button.setAttribute('aria-checked', 'false');
+    button.setAttribute('aria-label', 'Bit ' + bit + ', ' + fieldOf(bit));
+    button.addEventListener('click', () => flip(bit));
+    button.addEventListener('keydown', (event) => move(event, bit));
+    button.addEventListener('focus', () => { focused = bit; });
+    switches[bit] = button;
+    bits.append(button);
+  }
+  const numbers = element('span', { className: 'numbers' }, element('span', { textContent: high }));
+  if (low !== high)
+    numbers.append(element('span', { textContent: low }));
+  numbers.setAttribute('aria-hidden', 'true');
+  strip.append(element('span', { className: 'field ' + name },
+    element('span', { className: 'name', textContent: title }), bits, numbers));
+}
+
+function move(event, bit) {
+  const to = { ArrowLeft: bit + 1, ArrowRight: bit - 1, ArrowUp: bit + 1, ArrowDown: bit - 1,
+    Home: 31, End: 0 }[event.key];
+  if (to === undefined || event.altKey || event.ctrlKey || event.metaKey || to < 0 || to > 31)
+    return;
+  event.preventDefault();
+  switches[bit].tabIndex = -1;
+  switches[to].tabIndex = 0;
+  switches[to].focus();
+}
+
+// What the panel says of the last action that typed nothing.
+const note = element('p', { id: 'panel-note', hidden: true });
+function say(text) {
+  note.textContent = text;
+  note.hidden = !text;
+}
+
+// Types the text, or says why it cannot.
+function typeText(text) {
+  if (state !== 'waiting')
+    return say(state === 'busy' ? 'The program is reading what was handed over: wait for its prompt.'
+      : 'The program has ended: press Enter in the terminal to start it again.');
+  say('');
+  type(text);
+}
+
+// Types the shortest text of the pattern `bits`, or says why it cannot.
+function typePattern(bits) {
+  const text = shortest(bits);
+  if (text === null)
+    return say(hex(bits) + ' is a NaN that cannot be typed: the page\'s C library reads nan as ' +
+      '7FC00000, and stores no other NaN for any text.');
+  typeText(text);
+}
+
+function flip(bit) {
+  if (shown !== null)
+    typePattern((shown ^ 1 << bit) >>> 0);
+}
+
+// The steps to the neighbours, each with its keys (Alt and the arrows),
+// which work wherever the focus is.
+const steps = [
+  ['Next down', 'Alt+ArrowDown', nextDown],
+  ['Next up', 'Alt+ArrowUp', nextUp],
+  ['Exponent ' + minus + ' 1 (\u00f72)', 'Alt+Shift+ArrowDown', (bits) => exponentStep(bits, -1)],
+  ['Exponent + 1 (\u00d72)', 'Alt+Shift+ArrowUp', (bits) => exponentStep(bits, 1)],
+].map(([label, keys, step]) => {
+  const button = element('button', { type: 'button', textContent: label, title: keys.replace(/Arrow/g, '') });
+  button.setAttribute('aria-keyshortcuts', keys);
+  button.addEventListener('click', () => typePattern(step(shown)));
+  return { button, keys, step };
+});
+document.addEventListener('keydown', (event) => {
+  if (!event.altKey || event.ctrlKey || event.metaKey || shown === null)
+    return;
+  const keys = 'Alt+' + (event.shiftKey ? 'Shift+' : '') + event.key;
+  const step = steps.find((s) => s.keys === keys);
+  if (!step || step.button.disabled)
+    return;
+  event.preventDefault();
+  typePattern(step.step(shown));
+});
+const stepBox = element('div', { className: 'steps', hidden: true }, ...steps.map((s) => s.button));
+stepBox.setAttribute('role', 'group');
+stepBox.setAttribute('aria-label', 'Steps to the neighbours');
+
+// A pattern typed as digits.
+const patternField = element('input', { id: 'pattern', type: 'text', autocomplete: 'off', spellcheck: false,
+  placeholder: '3DCCCCCD' });
+patternField.setAttribute('autocapitalize', 'off');
+patternField.setAttribute('aria-describedby', 'pattern-message');
+const patternMessage = element('span', { id: 'pattern-message' });
+const patternForm = element('form', { className: 'pattern' },
+  element('label', { htmlFor: 'pattern', textContent: 'Bits to type: 8 hexadecimal digits (0x or not) or 32 binary digits' }),
+  patternField, element('button', { type: 'submit', textContent: 'Type them' }), patternMessage);
+patternForm.addEventListener('submit', (event) => {
+  event.preventDefault();
+  const bits = patternOf(patternField.value);
+  const wrong = bits === null;
+  patternField.setAttribute('aria-invalid', wrong);
+  patternMessage.textContent = wrong ? 'Not a pattern: give 8 hexadecimal digits, 0-9 and A-F, ' +
+    'with or without 0x, or 32 binary digits, 0 and 1.' : '';
+  if (!wrong)
+    typePattern(bits);
+});
+
+// The cases a teacher starts from.
+const examples = [
+  ['0.1', '0.1'], ['16777217', '16777217'], ['the least subnormal', '1e-45'],
+  ['the largest float', '3.4028235e38'], ['beyond it', '1e39'],
+  ['a tie, 1 + 2^' + minus + '24', '1.000000059604644775390625'], [minus + '0', '-0'],
+];
+const exampleList = element('ul', { className: 'examples' }, ...examples.map(([label, text]) => {
+  const button = element('button', { type: 'button', textContent: text });
+  if (label !== text)
+    button.setAttribute('aria-label', text + ', ' + label);
+  button.title = label;
+  button.addEventListener('click', () => typeText(text));
+  return element('li', {}, button);
+}));
+const tools = element('div', { id: 'panel-tools' }, patternForm,
+  element('p', { className: 'examples-title', textContent: 'Examples, each typed with a click:' }), exampleList);
+
+// Puts the controls around the panel's body; `typeLine` hands a line to
+// the program.
+export function setUp(body, typeLine) {
+  type = typeLine;
+  body.before(strip, stepBox, note);
+  body.after(tools);
+}
+
+// The program waits for the person ('waiting'), reads what was handed over
+// ('busy') or has ended ('ended').
+export function programIs(what) {
+  state = what;
+  for (const button of [...switches, ...steps.map((s) => s.button)])
+    button.setAttribute('aria-disabled', what !== 'waiting');
+}
+
+// Shows the bits of a report.
+export function showBits(bits) {
+  shown = bits >>> 0;
+  strip.hidden = false;
+  stepBox.hidden = false;
+  for (let bit = 0; bit < 32; bit++) {
+    const on = (shown >>> bit & 1) === 1;
+    switches[bit].textContent = on ? '1' : '0';
+    switches[bit].setAttribute('aria-checked', on);
+  }
+  for (const step of steps)
+    step.button.disabled = step.step(shown) === null;
+  say('');
+}
+
+// A pattern on the line, by its shortest text, which a program reads.
+function label(bits) {
+  return shortest(bits).replace('inf', 'infinity');
+}
+
+// A place on the line as a percentage, to a tenth, or as finely as it
+// takes not to look halfway where it is not.
+function percent(at, why) {
+  let text = (at * 100).toFixed(1);
+  for (let digits = 2; text === '50.0' && why !== 'halfway' && digits <= 4; digits++)
+    text = (at * 100).toFixed(digits);
+  return text.replace(/\.?0+$/, '') + '%';
+}
+
+// The number line of a typed number, digits × 10^exponent, stored as the
+// report's bits: the two floats around it, the midpoint, the number to
+// scale between them and the one stored; null where it is stored exactly.
+export function numberLine(digits, exponent, typed, bits) {
+  const place = placement(digits, exponent);
+  if (place.stored !== bits >>> 0)
+    return null;
+  if (place.why === 'exact')
+    return element('p', { className: 'number-line-note', textContent: typed + ' is stored exactly.' });
+  const left = label(place.left), right = label(place.right);
+  const stored = place.stored === place.left ? left : right;
+  const beyond = place.at > 1 || place.at < 0;
+  const where = beyond ? 'beyond the ' + (place.at > 1 ? 'right' : 'left') + ' end of this line'
+    : percent(place.at, place.why) + ' of the way from ' + left + ' to ' + right;
+  const because = {
+    nearer: 'it is nearer to ' + stored + ', which is stored.',
+    halfway: 'it is exactly halfway, so the one whose last bit is 0 is stored: ' + stored + '.',
+    overflow: 'it is beyond the largest finite value by half a gap or more, so infinity is stored.',
+    underflow: 'it is below half the least subnormal, so zero is stored.',
+  }[place.why];
+  const picture = element('div', { className: 'number-line' });
+  picture.setAttribute('role', 'img');
+  picture.setAttribute('aria-label', 'A number line from ' + left + ' to ' + right + ', the midpoint ' +
+    'between them, and ' + typed + ' ' + where + '; ' + stored + ' marked as stored.');
+  const at = Math.min(1, Math.max(0, place.at));
+  const mark = (className, position, text) => {
+    const made = element('span', { className: 'mark ' + className }, element('span', { className: 'label', textContent: text }));
+    made.style.left = position * 100 + '%';
+    return made;
+  };
+  const short = typed.length > 14 ? typed.slice(0, 13) + '\u2026' : typed;
+  picture.append(element('span', { className: 'line' }),
+    mark('end' + (stored === left ? ' stored' : ''), 0, left + (stored === left ? '\nstored' : '')),
+    mark('middle', 0.5, 'midpoint'),
+    mark('end' + (stored === right ? ' stored' : ''), 1, right + (stored === right ? '\nstored' : '')),
+    mark('typed ' + (at < 0.5 ? 'low' : 'high'), at,
+      place.at > 1 ? short + ' \u2192' : place.at < 0 ? '\u2190 ' + short : short));
+  const sentence = element('p', { className: 'number-line-note', textContent: typed + ' lies ' + where + ': ' + because });
+  return element('figure', { className: 'rounding' }, picture, sentence);
+}

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// The scrollback under a finger and a wheel. xterm.js 6.0 scrolls by no
+// touch, and moves a different count of rows for a wheel's notch in each
+// engine: here a drag moves the rows with the finger and a flick goes on a
+// little, and a notch moves three rows; once the scrollback is full, a
+// line at its top says that earlier rows have gone.
+import { term } from './terminal.js';
+import { copyLayer } from './copy-layer.js';
+
+// A wheel's notch moves three rows. Firefox counts a notch as 3 lines;
+// Chromium and WebKit give pixels, as many a notch as the system makes
+// it (100 in Chromium on Windows, 40 in WebKit), and tell its share of a
+// notch in wheelDeltaY, 120 for a whole one.
+var notchRows = 3, notch = 120, notchPixels = 100;
+
+function rowHeight() {
+  return term.element.querySelector('.xterm-screen').getBoundingClientRect().height / term.rows;
+}
+
+function scrollByWheel(area) {
+  var rest = 0; // a touchpad's fraction of a row, kept for its next event
+  // Before xterm.js's own handler, which then leaves the event alone.
+  area.addEventListener('wheel', function (event) {
+    if (event.ctrlKey) // the browser's zoom
+      return;
+    var mode = event.deltaMode, rows = event.deltaY;
+    if (mode === WheelEvent.DOM_DELTA_PIXEL)
+      rows = event.wheelDeltaY ? -event.wheelDeltaY * notchRows / notch : rows * notchRows / notchPixels;
+    else if (mode === WheelEvent.DOM_DELTA_PAGE)
+      rows = rows * term.rows;
+    if (rows * rest < 0)
+      rest = 0;
+    rest += rows;
+    var whole = Math.trunc(rest);
+    rest -= whole;
+    if (whole)
+      term.scrollLines(whole);
+    event.preventDefault();
+  }, { capture: true, passive: false });
+}
+
+// A touch that moves less than this is a tap; one held this long before it
+// moves is a long press, which selects text and scrolls nothing.
+var slop = 10, longPress = 450;
+// A flick's speed is that of the last 100 ms of the drag; it slows by a
+// factor e every 325 ms, and stops below 0.05 px/ms.
+var sampled = 100, slowing = 325, stopped = 0.05;
+
+// The rows follow the finger: a drag down shows earlier rows. The distance
+// counts from where the finger first touched, so a drag of n rows' height
+// moves n rows whatever the speed of its events.
+function scrollByFinger(areas) {
+  var drag = null, glide = 0;
+
+  // Moves the view to where the drag's distance puts it; false where it
+  // met an end of the scrollback.
+  function follow(distance) {
+    var rows = Math.trunc(distance / drag.height);
+    if (rows === drag.rows)
+      return true;
+    var buffer = term.buffer.active, before = buffer.viewportY;
+    term.scrollLines(drag.rows - rows);
+    drag.rows = rows;
+    return buffer.viewportY !== before;
+  }
+
+  function down(event) {
+    if (event.pointerType !== 'touch' || !event.isPrimary ||
+        event.target.closest('.scrollbar')) // xterm.js's scroll bar drags its thumb
+      return;
+    cancelAnimationFrame(glide);
+    drag = { id: event.pointerId, from: event.clientY, at: event.timeStamp, moving: false,
+      height: rowHeight(), rows: 0, samples: [] };
+  }
+
+  function move(event) {
+    if (!drag || event.pointerId !== drag.id)
+      return;
+    var distance = event.clientY - drag.from;
+    if (!drag.moving) {
+      if (Math.abs(distance) < slop)
+        return;
+      if (event.timeStamp - drag.at > longPress) {
+        drag = null;
+        return;
+      }
+      drag.moving = true;
+    }
+    drag.samples.push([event.timeStamp, distance]);
+    while (drag.samples[0][0] < event.timeStamp - sampled)
+      drag.samples.shift();
+    follow(distance);
+  }
+
+  function up(event) {
+    if (!drag || event.pointerId !== drag.id)
+      return;
+    var samples = drag.samples.filter(function (sample) { return sample[0] >= event.timeStamp - sampled; });
+    var first = samples[0], last = samples[samples.length - 1];
+    if (drag.moving && samples.length > 1 && last[0] > first[0])
+      fling(last[1], (last[1] - first[1]) / (last[0] - first[0]));
+    else
+      drag = null;
+  }
+
+  // The drag goes on at SPEED from DISTANCE, slowing, until it stops or
+  // meets an end of the scrollback.
+  function fling(distance, speed) {
+    var then = performance.now();
+    function step(now) {
+      var time = Math.max(0, now - then);
+      then = now;
+      distance += speed * time;
+      speed *= Math.exp(-time / slowing);
+      if (drag && follow(distance) && Math.abs(speed) >= stopped)
+        glide = requestAnimationFrame(step);
+      else
+        drag = null;
+    }
+    glide = requestAnimationFrame(step);
+  }
+
+  areas.forEach(function (area) {
+    area.addEventListener('pointerdown', down);
+    area.addEventListener('pointermove', move);
+    area.addEventListener('pointerup', up);
+    area.addEventListener('pointercancel', function () { drag = null; });
+  });
+}
+
+// Once the scrollback is full its earliest rows go as new ones come: at
+// its top NOTE says so.
+function noteDropped(note) {
+  function update() {
+    var buffer = term.buffer.active;
+    note.hidden = buffer.viewportY > 0 || buffer.length < term.rows + term.options.scrollback;
+  }
+  term.onScroll(update);
+  term.onWriteParsed(update);
+}
+
+var box = document.getElementById('terminal');
+scrollByWheel(box);
+scrollByFinger([box, copyLayer]);
+noteDropped(document.getElementById('dropped'));

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// The session kept: every line the terminal has shown since the page
+// opened, the program's reports and prompts with the lines echoed after
+// them, as plain text without the terminal's escape sequences, up to the
+// latest sessionLimit lines; saved as a file (Ctrl-S) or copied
+// (Ctrl-Shift-S).
+import { copy, control } from './field.js';
+
+var sessionLimit = 1000000;
+var sessionFile = 'float-inspector-session.txt';
+
+var chunks = [], lines = 0, dropped = 0; // lines: the line ends in chunks
+var pending = ''; // an escape sequence cut short, completed by the next text
+
+// TEXT as it goes to the terminal: its line ends \r\n or \n.
+export function record(text) {
+  text = (pending + text).replace(/\r/g, '');
+  var cut = /\x1b(\[[0-9;?]*)?$/.exec(text);
+  pending = cut ? cut[0] : '';
+  if (cut)
+    text = text.slice(0, cut.index);
+  text = text.replace(/\x1b(\[[0-9;?]*[@-~]|[^[])/g, '');
+  if (!text)
+    return;
+  var ends = 0;
+  for (var at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+    ends++;
+  chunks.push({ text: text, ends: ends });
+  lines += ends;
+  // Whole chunks go once the rest still hold the limit; the first one kept
+  // is cut when the text is asked for.
+  while (chunks.length > 1 && lines - chunks[0].ends >= sessionLimit) {
+    lines -= chunks[0].ends;
+    dropped += chunks.shift().ends;
+  }
+}
+
+// The session as a text file's lines, each ended by a line end; where
+// lines were dropped, a first line says how many.
+function sessionText() {
+  var text = chunks.map(function (chunk) { return chunk.text; }).join('');
+  var ends = lines;
+  if (text && !text.endsWith('\n')) {
+    text += '\n';
+    ends++;
+  }
+  var gone = dropped, over = ends - sessionLimit;
+  if (over > 0) {
+    var at = -1;
+    for (var i = 0; i < over; i++)
+      at = text.indexOf('\n', at + 1);
+    text = text.slice(at + 1);
+    gone += over;
+  }
+  if (gone)
+    text = '[' + gone.toLocaleString('en') + ' earlier lines are not kept: the page keeps the latest ' +
+      sessionLimit.toLocaleString('en') + ']\n' + text;
+  return text;
+}
+
+function lineCount(text) {
+  var count = 0;
+  for (var at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+    count++;
+  return count.toLocaleString('en') + (count === 1 ? ' line' : ' lines');
+}
+
+// A download of the text from a Blob's address, which the page's policy
+// lets it make: nothing is fetched.
+function save(say) {
+  var text = sessionText();
+  var url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
+  var link = document.createElement('a');
+  link.href = url;
+  link.download = sessionFile;
+  link.hidden = true;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  // Some browsers read it a moment after the click.
+  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  say('Saved ' + lineCount(text) + ' as ' + sessionFile);
+}
+
+function copyAll(say) {
+  var text = sessionText();
+  copy(text);
+  say('Copied ' + lineCount(text));
+}
+
+var note = document.getElementById('session-note');
+function say(text) {
+  note.textContent = text;
+}
+control('save-session', function () { save(say); });
+control('copy-session', function () { copyAll(say); });
+document.addEventListener('keydown', function (event) {
+  if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
+      event.key.toLowerCase() !== 's')
+    return;
+  if (event.shiftKey)
+    copyAll(say);
+  else
+    save(say);
+  event.preventDefault();
+});
