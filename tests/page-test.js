@@ -1825,7 +1825,9 @@ test('on a touch screen the scroll bar\'s thumb is a target of 24 by 24 px, and 
   const thumb = await tab.evaluate(() => {
     const slider = document.querySelector('.xterm .scrollbar.vertical .slider');
     const { left, top, width, height } = slider.getBoundingClientRect();
-    const x = left + width / 2, y = top + height / 2;
+    const bar = slider.parentElement.getBoundingClientRect();
+    // At an end of the bar the target grows away from it.
+    const x = left + width / 2, y = Math.min(Math.max(top + height / 2, bar.top + 12), bar.bottom - 12);
     const hits = [];
     for (const dx of [-11.5, 0, 11.5])
       for (const dy of [-11.5, 0, 11.5])

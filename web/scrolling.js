@@ -139,7 +139,25 @@ function noteDropped(note) {
   term.onWriteParsed(update);
 }
 
+// On a touch screen the thumb's target is 24px high (page.css): where the
+// thumb is shorter it grows by as much above and below, and at an end of
+// the bar only away from it, where the terminal would cut it off.
+function growThumb() {
+  var slider = term.element && term.element.querySelector('.scrollbar.vertical > .slider');
+  if (!slider)
+    return;
+  var bar = slider.parentElement.getBoundingClientRect(), thumb = slider.getBoundingClientRect();
+  var room = { above: thumb.top - bar.top, below: bar.bottom - thumb.bottom };
+  var grow = Math.max(0, 24 - thumb.height), above = Math.min(room.above, grow / 2);
+  var below = Math.min(room.below, grow - above);
+  above = Math.min(room.above, grow - below);
+  slider.style.setProperty('--above', above + 'px');
+  slider.style.setProperty('--below', below + 'px');
+}
+
 var box = document.getElementById('terminal');
+if (window.matchMedia('(pointer: coarse)').matches)
+  term.onRender(function () { requestAnimationFrame(growThumb); });
 scrollByWheel(box);
 scrollByFinger([box, copyLayer]);
 noteDropped(document.getElementById('dropped'));
