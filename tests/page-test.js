@@ -1281,10 +1281,13 @@ test('xterm.js\'s own text area is out of the tab order and of what a screen rea
 // no number, what a screen reader is given, the printed page, the light and
 // the dark scheme.
 
-// The box of the first element matching SELECTOR, in CSS pixels.
+// The box of the first element matching SELECTOR, in CSS pixels, scrolled
+// into view where the panel holds more than it shows.
 function boxOf(tab, selector) {
   return tab.evaluate((selector) => {
-    const { left, top, right, bottom, width, height } = document.querySelector(selector).getBoundingClientRect();
+    const element = document.querySelector(selector);
+    element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const { left, top, right, bottom, width, height } = element.getBoundingClientRect();
     return { left, top, right, bottom, width, height };
   }, selector);
 }
@@ -2077,7 +2080,7 @@ async function expectFlipped(tab, [what, , , , text, bits]) {
   const shown = await instrumentShown(tab);
   assert.deepEqual([shown.digits, shown.checked, shown.note], [binary, binary, ''], what);
   assert.deepEqual((await panelShown(tab))[0], fieldsOf(bits), what);
-  assert.equal(shown.shortest, (bits & 0x7F800000) === 0x7F800000 ? null : text, what);
+  assert.equal(shown.shortest, (bits & 0x7F800000) === 0x7F800000 ? null : text.split('-').join(minus), what);
 }
 
 test('a click on a bit of the strip types the shortest text of the flipped pattern', async () => {
