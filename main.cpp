@@ -8,7 +8,6 @@
 #endif
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -180,6 +179,17 @@ static void clear_terminal()
 
 #endif
 
+// ---- The program's state --------------------------------------------------
+
+static std::int32_t rr;          // letter offset: added to digit codes beyond '9'
+static std::int32_t j;           // position in Resultat
+static std::int32_t nibbl;       // character code of the digit being placed
+static float als_gleitkomma;     // the number as read
+static float_bits *p;            // the bits of als_gleitkomma, read and written in place
+static std::uint8_t Resultat[9]; // the hexadecimal field: eight positions and a zero
+
+// ---- Input: standard input's bytes, its white space and its lines ----------
+
 // White space as scanf and isspace() have it in the C locale, which the
 // program keeps.
 static bool is_space(int c)
@@ -192,14 +202,17 @@ static bool is_line_end(int c)
 	return c == '\n' || c == '\r';
 }
 
-// ---- The program ----------------------------------------------------------
-
-static std::int32_t rr;          // letter offset: added to digit codes beyond '9'
-static std::int32_t j;           // position in Resultat
-static std::int32_t nibbl;       // character code of the digit being placed
-static float als_gleitkomma;     // the number as read
-static float_bits *p;            // the bits of als_gleitkomma, read and written in place
-static std::uint8_t Resultat[9]; // the hexadecimal field: eight positions and a zero
+// Ends the program with one line on standard error. What was written to
+// standard output goes first, as exit() would write it: Emscripten's exit
+// leaves it in its buffer, and a terminal then shows the line after the
+// prompt.
+[[noreturn]] static void stop(const char *stream, const char *cause)
+{
+	if (!std::ferror(stdout))
+		std::fflush(stdout);
+	std::fprintf(stderr, "float-inspector: %s: %s\n", stream, cause);
+	std::exit(1);
+}
 
 // Ends the program, naming the cause of the failure where the system gives
 // one, and otherwise what failed.
@@ -207,8 +220,7 @@ static std::uint8_t Resultat[9]; // the hexadecimal field: eight positions and a
 {
 	const char *cause = failure_cause();
 
-	std::fprintf(stderr, "float-inspector: %s: %s\n", stream, cause ? cause : what_failed);
-	std::exit(1);
+	stop(stream, cause ? cause : what_failed);
 }
 
 // Ends the program once a write to standard output has failed.
@@ -266,18 +278,10 @@ static bool skip_byte_order_mark()
 
 	for (const auto &mark : utf16) {
 		matched = take(mark, sizeof mark);
-		if (matched == sizeof mark) {
-			// The prompt first, as before a read that fails, which a
-			// terminal then shows on its line; Emscripten's exit would
-			// leave it in its buffer.
-			std::fflush(stdout);
-			std::fputs(
-			    "float-inspector: standard input: the input is UTF-16; save it as "
-			    "UTF-8 or ANSI instead (in Notepad: Save As, Encoding UTF-8; in "
-			    "PowerShell: Out-File -Encoding ascii)\n",
-			    stderr);
-			std::exit(1);
-		}
+		if (matched == sizeof mark)
+			stop("standard input",
+			     "the input is UTF-16; save it as UTF-8 or ANSI instead (in Notepad: "
+			     "Save As, Encoding UTF-8; in PowerShell: Out-File -Encoding ascii)");
 		if (matched > 0)
 			return false;
 	}
@@ -285,121 +289,318 @@ static bool skip_byte_order_mark()
 	return matched == 0 || matched == sizeof utf8;
 }
 
-// The word being read: the text up to the next white space, where no
-// number's text holds any. The next number's text begins at word_at.
-static char *word;
-static std::size_t word_size, word_length, word_at;
+// ---- The number's text ----------------------------------------------------
 
-// Reads the next word of the input into `word`, and leaves the white space
-// after it unread. Returns false at the end of input. A word too long for
-// the memory ends the program, as a read that fails.
-static bool read_word()
+// The bytes of a word of the input (the text up to white space, where no
+// number's text holds any) from where the next number begins: as far as any
+// C library could take them as a number, and the byte after them, which
+// begins the rest of the word. The rest of the word stays unread.
+static char *text;
+static std::size_t text_size, text_length;
+
+// Grows the text's buffer. Memory running out ends the program, as a read
+// that fails.
+static void grow_text()
+{
+	std::size_t size = text_size ? 2 * text_size : 256;
+	char *grown = size > text_size ? static_cast<char *>(std::realloc(text, size)) : nullptr;
+	if (grown == nullptr) {
+		errno = ENOMEM;
+		fail("standard input", "reading failed");
+	}
+	text = grown;
+	text_size = size;
+}
+
+// Adds a byte to the text, keeping room for the zero that ends it for
+// sscanf.
+static inline void append(int c)
+{
+	if (text_length + 1 >= text_size)
+		grow_text();
+	text[text_length++] = static_cast<char>(c);
+}
+
+// Skips the white space before a word and takes its first byte into the
+// text. Returns false at the end of input.
+static bool start_word()
 {
 	int c;
-
 	do
 		c = next_char();
 	while (is_space(c));
-	word_length = word_at = 0;
 	if (c == EOF)
 		return false;
-	do {
-		if (word_length + 1 >= word_size) {
-			std::size_t size = word_size ? 2 * word_size : 256;
-			char *grown = size > word_size
-			                  ? static_cast<char *>(std::realloc(word, size))
-			                  : nullptr;
-			if (grown == nullptr) {
-				errno = ENOMEM;
-				fail("standard input", "reading failed");
-			}
-			word = grown;
-			word_size = size;
-		}
-		word[word_length++] = static_cast<char>(c);
-		c = word_byte();
-	} while (c != EOF && !is_space(c));
-	if (c == EOF && std::ferror(stdin))
-		fail("standard input", "reading failed");
-	if (c != EOF)
-		std::ungetc(c, stdin);
-	word[word_length] = '\0';
+	append(c);
 	return true;
 }
 
-static bool is_digit(char c)
+// The byte at `at` of the word, read into the text when it is the next; -1
+// where the word has ended, at white space, which is left unread, or at the
+// end of the input. A read that fails ends the program.
+static inline int byte_at(std::size_t at)
+{
+	if (at < text_length)
+		return static_cast<unsigned char>(text[at]);
+	int c = word_byte();
+	if (c == EOF) {
+		if (std::ferror(stdin))
+			fail("standard input", "reading failed");
+		return -1;
+	}
+	if (is_space(c)) {
+		std::ungetc(c, stdin);
+		return -1;
+	}
+	append(c);
+	return c;
+}
+
+static bool is_digit(int c)
 {
 	return c >= '0' && c <= '9';
 }
 
-static const char *skip_sign(const char *s)
+// c | 0x20 is the lower case of an ASCII letter, and of no other byte.
+static bool is_hex_digit(int c)
 {
-	return *s == '+' || *s == '-' ? s + 1 : s;
+	return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
 }
 
-static const char *skip_digits(const char *s)
+// What a NaN's parentheses may hold: letters, digits and _.
+static bool is_nan_char(int c)
 {
-	while (is_digit(*s))
-		s++;
-	return s;
+	return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
 }
 
-// The length of the decimal number that `s` begins with, or 0 where it does
-// not begin with one that every C library takes alike: a sign or none,
-// digits with at most one point, an exponent with digits or none, then
-// nothing that could go on a number.
-static std::size_t plain_length(const char *s)
+// Whether a byte after a decimal number makes it a text that not every C
+// library takes alike.
+static bool could_go_on(int c)
 {
-	const char *whole = skip_sign(s), *t = skip_digits(whole);
-	bool digits = t > whole;
+	return c == '.' || (c | 0x20) == 'e' || (c | 0x20) == 'x' || (c | 0x20) == 'p';
+}
 
-	if (*t == '.') {
-		const char *fraction = t + 1;
-		t = skip_digits(fraction);
-		digits = digits || t > fraction;
+enum text_kind {
+	not_a_number, // nothing that any C library takes
+	decimal,
+	hexadecimal,
+	letters, // an infinity or a NaN, or the start of one
+};
+
+// What the text is and where its parts are: a sign or none; for a number,
+// after the 0x of a hexadecimal one, the digits of its whole part
+// [digits, point), its point or none, the digits after the point
+// [fraction, mark), the exponent's letter and sign or none, and the
+// exponent's digits [exponent, length).
+struct number_text {
+	text_kind kind;
+	bool negative;
+	std::size_t digits, point, fraction, mark, exponent;
+	std::size_t length; // no C library takes more of the text than this
+	std::size_t plain;  // the length that every C library takes alike, or 0
+};
+
+// Reads the number's text from the word, as far as any C library could take
+// it, and the byte after it: a sign or none, then a decimal or hexadecimal
+// number with at most one point and an exponent, or the letters of
+// "infinity" or of "nan" with a NaN's parentheses, in either case.
+static number_text scan()
+{
+	number_text t = {};
+	std::size_t at = 0;
+	int c = byte_at(at);
+
+	if (c == '+' || c == '-') {
+		t.negative = c == '-';
+		c = byte_at(++at);
 	}
-	if (!digits)
+	if ((c | 0x20) == 'i' || (c | 0x20) == 'n') {
+		const char *word = (c | 0x20) == 'i' ? "infinity" : "nan";
+		std::size_t matched = 0;
+		while (word[matched] != '\0' && (c | 0x20) == word[matched]) {
+			matched++;
+			c = byte_at(++at);
+		}
+		if (word[matched] == '\0' && word[0] == 'n' && c == '(') {
+			do
+				c = byte_at(++at);
+			while (is_nan_char(c));
+			if (c == ')')
+				c = byte_at(++at);
+		}
+		t.kind = letters;
+		t.digits = t.point = t.fraction = t.mark = t.exponent = t.length = at;
+		return t;
+	}
+	if (!is_digit(c) && c != '.')
+		return t;
+
+	t.kind = decimal;
+	t.digits = at;
+	if (c == '0') {
+		c = byte_at(++at);
+		if (c == 'x' || c == 'X') {
+			t.kind = hexadecimal;
+			c = byte_at(++at);
+			t.digits = at;
+		}
+	}
+	bool hex = t.kind == hexadecimal;
+	while (hex ? is_hex_digit(c) : is_digit(c))
+		c = byte_at(++at);
+	t.point = at;
+	if (c == '.')
+		c = byte_at(++at);
+	t.fraction = at;
+	while (hex ? is_hex_digit(c) : is_digit(c))
+		c = byte_at(++at);
+	t.mark = at;
+	bool has_digits = t.point > t.digits || t.mark > t.fraction;
+	if (!has_digits && t.kind == decimal)
+		t.kind = not_a_number;
+	// MinGW-w64's scanf takes an exponent after a 0x with no digits.
+	if ((has_digits || hex) && (c | 0x20) == (hex ? 'p' : 'e')) {
+		c = byte_at(++at);
+		if (c == '+' || c == '-')
+			c = byte_at(++at);
+		t.exponent = at;
+		while (is_digit(c))
+			c = byte_at(++at);
+	} else {
+		t.exponent = at;
+	}
+	t.length = at;
+	bool exponent_whole = t.exponent == t.mark || t.length > t.exponent;
+	if (t.kind == decimal && exponent_whole && !could_go_on(c))
+		t.plain = t.length;
+	return t;
+}
+
+// How much of the text the C library's sscanf("%f") takes, its value left in
+// als_gleitkomma. The library decides it from the text's shape alone, not
+// from how long each run of digits is, so that it is given a stand-in of the
+// same shape, each run of digits cut to its first: its time stays within
+// the text's length, where MinGW-w64's grows with the square of it. The byte
+// after the text, which each library reads to see that the text has ended,
+// is left out: it changed nothing with glibc, musl, msvcrt or the UCRT.
+static std::size_t library_length(const number_text &t)
+{
+	char stand_in[16];
+	std::size_t stands_for[16]; // of the text, by the stand-in's first i + 1 bytes
+	std::size_t length = 0;
+	int taken = 0;
+
+	if (t.kind == letters) {
+		char after = text[t.length];
+		text[t.length] = '\0';
+		if (std::sscanf(text, "%f%n", &als_gleitkomma, &taken) != 1)
+			taken = 0;
+		text[t.length] = after;
+		return static_cast<std::size_t>(taken);
+	}
+	// Each part in turn: the sign and 0x, the whole part's digits, the point,
+	// the digits after it, the exponent's letter and sign, its digits.
+	const std::size_t ends[] = {t.digits, t.point, t.fraction, t.mark, t.exponent, t.length};
+	std::size_t from = 0;
+	for (std::size_t part = 0; part < 6; part++) {
+		bool digits = part % 2 == 1;
+		for (std::size_t i = from; i < ends[part] && (i == from || !digits); i++) {
+			stand_in[length] = text[i];
+			stands_for[length++] = digits ? ends[part] : i + 1;
+		}
+		from = ends[part];
+	}
+	stand_in[length] = '\0';
+	if (std::sscanf(stand_in, "%f%n", &als_gleitkomma, &taken) != 1 || taken == 0)
 		return 0;
-	if (*t == 'e' || *t == 'E') {
-		const char *exponent = skip_sign(t + 1);
-		t = skip_digits(exponent);
-		if (t == exponent)
-			return 0;
-	}
-	if (*t != '\0' && std::strchr("0123456789.eExXpP", *t) != nullptr)
-		return 0;
-	return static_cast<std::size_t>(t - s);
+	return stands_for[taken - 1];
 }
 
-// A length of `s` that no C library's scanf takes more of: a sign, then an
-// infinity's or a NaN's letters with the parentheses of a NaN, or a decimal
-// or hexadecimal number with one point and its exponent. It keeps sscanf
-// from going through the rest of a long word at each number.
-static std::size_t extent(const char *s)
+// The text's parts within its first `taken` bytes.
+static number_text cut(number_text t, std::size_t taken)
 {
-	const char *t = skip_sign(s);
-	bool hexadecimal = t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+	for (std::size_t *at : {&t.digits, &t.point, &t.fraction, &t.mark, &t.exponent, &t.length})
+		*at = std::min(*at, taken);
+	return t;
+}
 
-	if (std::isalpha(static_cast<unsigned char>(*t))) {
-		for (int letters = 0; letters < 8 && std::isalpha(static_cast<unsigned char>(*t));
-		     letters++)
-			t++;
-		if (*t == '(')
-			while (*t != '\0' && *t++ != ')')
-				;
-		return static_cast<std::size_t>(t - s);
+// Drops the first `taken` bytes of the text; the rest of the word follows.
+static void consume(std::size_t taken)
+{
+	text_length -= taken;
+	std::memmove(text, text + taken, text_length);
+}
+
+// ---- Its nearest value ----------------------------------------------------
+
+// The exponent's value, saturated far beyond what the digits of any text in
+// memory could make up for (four bits a hexadecimal digit, and no address
+// space reaches 2^60 bytes), and where the sums below cannot overflow.
+static std::int64_t exponent_value(const number_text &t)
+{
+	const std::int64_t bound = std::int64_t{1} << 62;
+	std::int64_t value = 0;
+
+	for (std::size_t i = t.exponent; i < t.length; i++)
+		if (value <= (bound - 9) / 10)
+			value = value * 10 + (text[i] - '0');
+		else
+			value = bound;
+	return t.exponent > t.mark && text[t.exponent - 1] == '-' ? -value : value;
+}
+
+// The float nearest to a decimal number: ties to even, subnormals, overflow
+// to infinity, rounded by fast_float. fast_float stops adding up an exponent
+// at 2^28, which is right unless as many digits make up for it, so a number
+// with more than 120 digits is given as its leading ones, 0.DDD, and the
+// power of ten: every point halfway between two floats has at most 113
+// significant digits (an odd number below 2^25 times 5^150, over a power of
+// ten, at the most), so that 120 digits, and a 1 after them where a digit
+// dropped is not zero, round as all the digits do.
+static float decimal_value(const number_text &t)
+{
+	const std::size_t most = 120;
+	float value = 0;
+	if (t.mark - t.digits <= most) {
+		fast_float::from_chars(text + t.digits, text + t.length, value);
+		return value;
 	}
-	if (hexadecimal)
-		t += 2;
-	for (int part = 0; part < 2; part++) {
-		while (hexadecimal ? std::isxdigit(static_cast<unsigned char>(*t)) : is_digit(*t))
-			t++;
-		if (part == 0 && *t == '.')
-			t++;
-	}
-	if (hexadecimal ? *t == 'p' || *t == 'P' : *t == 'e' || *t == 'E')
-		t = skip_digits(skip_sign(t + 1));
-	return static_cast<std::size_t>(t - s);
+	const char *parts[2][2] = {{text + t.digits, text + t.point},
+	                           {text + t.fraction, text + t.mark}};
+	char digits[most + 8] = {'0', '.'};
+	std::size_t kept = 0;
+	std::int64_t leading_zeros = 0;
+	bool sticky = false;
+
+	for (const auto &part : parts)
+		for (const char *s = part[0]; s < part[1] && !sticky; s++)
+			if (kept == 0 && *s == '0')
+				leading_zeros++;
+			else if (kept < most)
+				digits[2 + kept++] = *s;
+			else
+				sticky = *s != '0';
+	if (kept == 0)
+		return 0;
+	// The first digit kept is that of 10^magnitude.
+	std::int64_t magnitude =
+	    static_cast<std::int64_t>(t.point - t.digits) - 1 - leading_zeros + exponent_value(t);
+	if (magnitude > 38) // 10^39 or more
+		return HUGE_VALF;
+	if (magnitude < -46) // below 10^-46, less than half of 2^-149
+		return 0;
+	char *end = digits + 2 + kept;
+	if (sticky)
+		*end++ = '1';
+	int power = static_cast<int>(magnitude + 1);
+	*end++ = 'e';
+	if (power < 0)
+		*end++ = '-';
+	if (std::abs(power) >= 10)
+		*end++ = static_cast<char>('0' + std::abs(power) / 10);
+	*end++ = static_cast<char>('0' + std::abs(power) % 10);
+	fast_float::from_chars(digits, end, value);
+	return value;
 }
 
 static int hex_digit(char c)
@@ -407,44 +608,36 @@ static int hex_digit(char c)
 	return is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
-// The float nearest to the hexadecimal number [s, end), taken by scanf
-// after its "0x": ties to even, subnormals, overflow to infinity.
-static float hexadecimal_value(const char *s, const char *end)
+// The float nearest to a hexadecimal number: ties to even, subnormals,
+// overflow to infinity.
+static float hexadecimal_value(const number_text &t)
 {
 	std::uint64_t m = 0; // the leading digits, below 2^60: the value is m × 2^e,
 	std::int64_t e = 0;  // and a little more where a digit that is not
 	bool sticky = false; // zero was dropped
-	bool point = false;
 
-	for (; s < end && *s != 'p' && *s != 'P'; s++) {
-		if (*s == '.') {
-			point = true;
-			continue;
-		}
-		int digit = hex_digit(*s);
+	for (std::size_t i = t.digits; i < t.mark; i++) {
+		bool fraction = i >= t.fraction;
+		if (i == t.point && !fraction)
+			continue; // the point
+		int digit = hex_digit(text[i]);
 		if (m >> 56 == 0) {
 			m = m * 16 + static_cast<std::uint64_t>(digit);
-			e -= point ? 4 : 0;
+			e -= fraction ? 4 : 0;
 		} else {
 			sticky = sticky || digit != 0;
-			e += point ? 0 : 4;
+			e += fraction ? 0 : 4;
 		}
 	}
-	if (s < end && ++s < end) {
-		bool negative = *s == '-';
-		std::int64_t exponent = 0;
-		for (s = skip_sign(s); s < end; s++)
-			if (exponent < 100000000)
-				exponent = exponent * 10 + (*s - '0');
-		e += negative ? -exponent : exponent;
-	}
+	e += exponent_value(t);
 	if (m == 0)
 		return 0;
 	int top = 63;
 	while (m >> top == 0)
 		top--;
 	// The value lies in [2^(top + e), 2^(top + e + 1)); its last bit kept is
-	// that of 2^low, 24 bits down, or 2^-149 for a subnormal.
+	// that of 2^low, 23 places below the leading one, or 2^-149 for a
+	// subnormal.
 	if (top + e > 127)
 		return HUGE_VALF;
 	if (top + e < -150) // below half of 2^-149
@@ -472,28 +665,12 @@ static float hexadecimal_value(const char *s, const char *end)
 	return value;
 }
 
-// The float nearest to the number taken, [s, end), by the program itself or
-// by sscanf: its text read again, as the C libraries do not all round it
-// right. An infinity or a NaN keeps the C library's value.
-static void store_nearest(const char *s, const char *end)
-{
-	bool negative = *s == '-';
-	float value = 0;
-
-	s = skip_sign(s);
-	if (!is_digit(*s) && *s != '.')
-		return;
-	if (end - s >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
-		value = hexadecimal_value(s + 2, end);
-	else
-		fast_float::from_chars(s, end, value);
-	als_gleitkomma = negative ? -value : value;
-}
-
 // Reads the next number into als_gleitkomma: its text as scanf's "%f" would
-// take it, then its value correctly rounded. Returns 1 when it stored one; 0
-// when the text was not a number, and then the rest of its line is dropped;
-// EOF at the end of input. A read that fails ends the program.
+// take it, then its value correctly rounded, as the C libraries do not all
+// round it right; an infinity or a NaN keeps the C library's value. Returns
+// 1 when it stored one; 0 when the text was not a number, and then the rest
+// of its line is dropped; EOF at the end of input. A read that fails ends
+// the program.
 static int read_number()
 {
 	static bool at_start = true;
@@ -505,31 +682,23 @@ static int read_number()
 			return 0;
 		}
 	}
-	if (word_at == word_length && !read_word())
+	if (text_length == 0 && !start_word())
 		return EOF;
-	char *text = word + word_at;
-	std::size_t rest = word_length - word_at;
-	std::size_t taken = plain_length(text);
+	number_text t = scan();
+	std::size_t taken = t.plain;
+	if (taken == 0 && t.kind != not_a_number)
+		taken = library_length(t);
 	if (taken == 0) {
-		// What the C library takes of any other text, given the character
-		// after what it can take, which it looks at to see the text end,
-		// as it would in the stream. A NUL byte ends the text for
-		// sscanf, as it is not a number.
-		std::size_t cut = std::min(extent(text) + 1, rest);
-		char saved = text[cut];
-		int length = 0;
-		text[cut] = '\0';
-		if (std::sscanf(text, "%f%n", &als_gleitkomma, &length) == 1)
-			taken = static_cast<std::size_t>(length);
-		text[cut] = saved;
-	}
-	if (taken == 0) {
-		word_at = word_length;
+		text_length = 0;
 		drop_line();
 		return 0;
 	}
-	word_at += taken;
-	store_nearest(text, text + taken);
+	t = cut(t, taken);
+	if (t.kind != letters) {
+		float value = t.kind == hexadecimal ? hexadecimal_value(t) : decimal_value(t);
+		als_gleitkomma = t.negative ? -value : value;
+	}
+	consume(taken);
 	return 1;
 }
 
@@ -541,10 +710,10 @@ static int read_number()
 static char report[128];
 static std::size_t report_length;
 
-static void put_text(const char *text)
+static void put_text(const char *words)
 {
-	std::size_t length = std::strlen(text);
-	std::memcpy(report + report_length, text, length);
+	std::size_t length = std::strlen(words);
+	std::memcpy(report + report_length, words, length);
 	report_length += length;
 }
 

@@ -1,14 +1,20 @@
 # SPDX-License-Identifier: MIT
-"""Times float-inspector on one long number: "0." and N threes, then a line
-end, from a file. A plain decimal, which the program reads by itself; with
---lone-e, the same followed by a lone "e", which makes it a text that the C
-library's sscanf reads. Each build is NAME=COMMAND, the command's words
-separated by blanks (such as "wine build-win32/float-inspector.exe"); it
-prints the median of the rounds, the program's start included, and first
-that of a run on the line "1" alone: the start, which under Wine is most
-of the time.
+"""Times float-inspector on one long text of N characters, then a line "5",
+from a file, and gives its peak memory (bench/peak, built in build-bench/).
+The texts, --texts:
 
-usage: python3 bench/long.py [--digits N,...] [--rounds R] [--lone-e] NAME=COMMAND...
+  333      N threes: a plain decimal, which the program reads by itself
+  0.333    "0." and N threes: the same
+  333e     N threes and a lone "e": a text that the C library's sscanf reads
+  0.333e   "0.", N threes and a lone "e": the same
+  letters  N letters x: text that is not a number
+
+Each build is NAME=COMMAND, the command's words separated by blanks (such as
+"wine build-win32/float-inspector.exe"). It prints the median of the rounds,
+the program's start included, and first that of a run on the line "1"
+alone: the start, which under Wine is most of the time.
+
+usage: python3 bench/long.py [--digits N,...] [--rounds R] [--texts T,...] NAME=COMMAND...
 """
 import argparse
 import os
@@ -16,42 +22,68 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build-bench")
+PEAK = os.path.join(BUILD, "bench", "peak")
+
+TEXTS = {
+    "333": lambda n: "3" * n,
+    "0.333": lambda n: "0." + "3" * n,
+    "333e": lambda n: "3" * n + "e",
+    "0.333e": lambda n: "0." + "3" * n + "e",
+    "letters": lambda n: "x" * n,
+}
+
+
+def build():
+    subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DFLOAT_INSPECTOR_TESTS=OFF", "-DFLOAT_INSPECTOR_BENCH=ON"],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", BUILD, "--target", "peak"],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def run(name, command, path):
+    """Seconds and peak KiB of one run; the run must end well, with the
+    report of the 5 after the text."""
+    with open(path, "rb") as stdin:
+        done = subprocess.run([PEAK] + command.split(), stdin=stdin,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # 5 is 0x40A00000; 1 is 0x3F800000.
+    if done.returncode != 0 or b"As integer: 1084227584" not in done.stdout:
+        sys.exit("%s: status %d, not the reports of %s" % (name, done.returncode, path))
+    seconds, kib = done.stderr.split()[-2:]
+    return float(seconds), int(kib)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--digits", default="100000,1000000,10000000")
     parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--lone-e", action="store_true")
+    parser.add_argument("--texts", default="0.333")
     parser.add_argument("builds", nargs="+", metavar="NAME=COMMAND")
     args = parser.parse_args()
+    texts = args.texts.split(",")
+    for text in texts:
+        if text not in TEXTS:
+            sys.exit("long.py: no text %s; the texts are %s" % (text, ", ".join(TEXTS)))
+    build()
 
-    print("%-12s %12s %12s" % ("", "digits", "median wall"))
+    print("%-12s %-8s %10s %12s %12s" % ("", "text", "N", "median wall", "peak memory"))
     with tempfile.TemporaryDirectory() as work:
-        for length in [0] + [int(n) for n in args.digits.split(",")]:
-            path = os.path.join(work, "number")
-            with open(path, "w") as number:
-                if length == 0:
-                    number.write("1\n")
-                else:
-                    number.write("0." + "3" * length + ("e" if args.lone_e else "") + "\n")
-            for build in args.builds:
-                name, command = build.split("=", 1)
-                samples = []
-                for _ in range(args.rounds):
-                    with open(path, "rb") as stdin:
-                        start = time.perf_counter()
-                        done = subprocess.run(command.split(), stdin=stdin,
-                                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                        samples.append(time.perf_counter() - start)
-                    # 1/3 to single precision: 0x3EAAAAAB; 1 is 0x3F800000.
-                    report = b"As integer: " + (b"1065353216" if length == 0 else b"1051372203")
-                    if done.returncode != 0 or report not in done.stdout:
-                        sys.exit("%s: status %d, not the report of %s"
-                                 % (name, done.returncode, "1" if length == 0 else "0.333..."))
-                print("%-12s %12s %10.3f s" % (name, length or "start, \"1\"",
-                                               statistics.median(samples)))
+        path = os.path.join(work, "text")
+        rows = [("1", 0)] + [(text, int(n)) for text in texts for n in args.digits.split(",")]
+        for text, length in rows:
+            with open(path, "w") as f:
+                f.write((TEXTS[text](length) if length else "1") + "\n5\n")
+            for build_ in args.builds:
+                name, command = build_.split("=", 1)
+                runs = [run(name, command, path) for _ in range(args.rounds)]
+                print("%-12s %-8s %10s %10.3f s %8d KiB"
+                      % (name, text, length or "start",
+                         statistics.median(r[0] for r in runs),
+                         statistics.median(r[1] for r in runs)))
                 sys.stdout.flush()
 
 

@@ -6,19 +6,15 @@
 #include "suite.hpp"
 
 #include <algorithm>
-#include <csignal>
-#include <cmath>
-#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cctype>
-#include <cstring>
-#include <fstream>
 #include <gnu/libc-version.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
-#include <unistd.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace suite
 {
@@ -115,6 +111,11 @@ const std::vector<Case> cases = {
     {"word_cut_short_after_a_number", "1 n\n5\n", {one, zero, five}},
     {"not_a_number_on_the_line_after_a_number", "1\nx\n5\n", {one, zero, five}},
     {"exponent_sign_at_line_end", "1e-\n5\n", {one, five}},
+    // A point, or a sign and a point, with no digit is no number, whatever
+    // follows it.
+    {"lone_point", ". 5\n1\n", {zero, one}},
+    {"signed_lone_point", "-. 5\n1\n", {zero, one}},
+    {"point_then_exponent", ".e5 5\n1\n", {zero, one}},
     {"nan_with_digits_in_parentheses", "nan(123)\n5\n", {nan, zero, five}},
     {"nan_with_empty_parentheses", "nan()\n5\n", {nan, zero, five}},
 
@@ -356,6 +357,34 @@ std::size_t expect_well_formed(const std::string &out)
 	}
 	EXPECT_EQ(out.substr(at), "\n");
 	return count;
+}
+
+// Numbers' texts of each size that the program's buffer takes, the sizes
+// around it, and a number after them: a NaN with its parentheses, which the
+// C library is given as it is, and a decimal number, which the program
+// takes itself. (The sanitizers' legs see a write beyond the buffer.)
+TEST(Hostile, TextsOfEachBufferSizeAndAroundIt)
+{
+	const Report half = {"0.500000", "1056964608", "3F000000"};
+	// musl, and a glibc newer than 2.36, take the parentheses with the NaN;
+	// the others take "nan", and the rest is text that is not a number.
+	bool takes_parentheses = program_under_test.node || glibc_after_2_36();
+	std::string input;
+	std::vector<Report> reports;
+	for (std::size_t size = 256; size <= 8192; size *= 2)
+		for (std::size_t length : {size - 1, size, size + 1}) {
+			input += "nan(" + std::string(length - 5, '0') + ")\n";
+			reports.push_back(nan);
+			if (!takes_parentheses)
+				reports.push_back(zero);
+			input += "0.5" + std::string(length - 3, '0') + "\n";
+			reports.push_back(half);
+		}
+	Outcome r = run(input + "5\n");
+	reports.push_back(five);
+	EXPECT_EQ(r.out, transcript(reports));
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.status, 0);
 }
 
 // Random lines, each followed by a line that holds only a sentinel number:

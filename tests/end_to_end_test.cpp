@@ -9,19 +9,19 @@
 #include "suite.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
-#include <cmath>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
-#include <cstring>
 #include <fstream>
-#include <gnu/libc-version.h>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <iterator>
-#include <random>
+#include <stdexcept>
+#include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace suite
 {
@@ -168,23 +168,42 @@ TEST(Errors, Utf16InputIsRefusedWithItsCause)
 		}
 }
 
-// A read that fails within a number is never reported as one. glibc's scanf
-// cannot get the memory it needs for a number this long, stores nothing and
-// returns EOF, with neither the error nor the end-of-file flag set.
-TEST(Errors, NumberTooLongForTheMemoryIsOneLineAndStatusOne)
+// Whether the program can run under a limit of its memory.
+bool can_limit_memory()
 {
 	// Set on the process, the limit would fall on Wine or the emulator, and
-	// qemu's buffer for translated code alone is larger.
-	if (program_under_test.emulated)
-		GTEST_SKIP() << "the limit would fall on the emulator";
+	// qemu's buffer for translated code alone is larger. Built with the suite,
+	// the program maps AddressSanitizer's shadow, terabytes that no such limit
+	// leaves room for.
 #ifdef __SANITIZE_ADDRESS__
-	// Built with the suite, the program maps AddressSanitizer's shadow,
-	// terabytes that no such limit leaves room for.
-	GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
+	return false;
+#else
+	return !program_under_test.emulated;
 #endif
+}
+
+// A read that fails within a number is never reported as one: here the
+// memory to hold a number this long runs out.
+TEST(Errors, NumberTooLongForTheMemoryIsOneLineAndStatusOne)
+{
+	if (!can_limit_memory())
+		GTEST_SKIP() << "the limit would fall on the emulator or the sanitizer";
 	Outcome r = run_short_of_memory(std::string(50000000, '1') + "\n5\n", 40L << 20);
 	EXPECT_EQ(r.out, prompt);
 	expect_failure(r, "standard input", "Cannot allocate memory");
+}
+
+// Only a number's text is held: a word of junk longer than the memory, and
+// as long a run after a number, are read through.
+TEST(Errors, JunkLongerThanTheMemoryIsReadThrough)
+{
+	if (!can_limit_memory())
+		GTEST_SKIP() << "the limit would fall on the emulator or the sanitizer";
+	const std::string junk(50000000, 'x');
+	Outcome r = run_short_of_memory(junk + "\n1" + junk + "\n5\n", 40L << 20);
+	EXPECT_EQ(r.out, transcript({zero, one, zero, five}));
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.status, 0);
 }
 
 // At a terminal, Ctrl-D hands what was typed to the program without a line
@@ -259,6 +278,16 @@ TEST(Errors, WriteErrorIsOneLineOnStandardErrorAndStatusOne)
 		expect_failure(run_redirected(input, "/dev/full"), "standard output",
 		               "No space left on device");
 	}
+}
+
+// The prompt written before a read that fails reaches a file, where nobody
+// waited for it, before the program ends.
+TEST(Errors, PromptBeforeAReadErrorReachesAFile)
+{
+	TemporaryFile file;
+	expect_failure(run_redirected("/", file.path), "standard input", "Is a directory");
+	// The Windows build writes text: its line ends are CR LF.
+	EXPECT_EQ(contents_of(file.path), program_under_test.windows ? "\r" + prompt : prompt);
 }
 
 // A file on the input never waits, and the output is written in blocks:

@@ -1,23 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The rounding: an exact reference of the nearest float to a decimal, and
-// the program's values against it and against values worked out by hand.
+// The rounding: an exact reference of the nearest float to a decimal or
+// hexadecimal number, and the program's values against it and against values
+// worked out by hand.
 
 #include "suite.hpp"
 
-#include <algorithm>
-#include <csignal>
-#include <cmath>
-#include <cinttypes>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <cctype>
-#include <cstring>
-#include <fstream>
-#include <gnu/libc-version.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
-#include <unistd.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace suite
 {
@@ -60,37 +55,41 @@ int compare(Natural a, Natural b)
 	return 0;
 }
 
-// A non-negative decimal, digits × 10^exponent.
-struct Decimal {
+// A non-negative number, digits × 10^tens × 2^twos.
+struct Exact {
 	Natural digits;
-	int exponent;
+	int tens, twos;
 };
 
-Decimal parse_decimal(const std::string &text)
+// A decimal number, or a hexadecimal one after its 0x.
+Exact parse(const std::string &text, bool hexadecimal)
 {
-	Decimal d{{0}, 0};
+	const std::string digits = "0123456789abcdef";
+	Exact x{{0}, 0, 0};
+	int &power = hexadecimal ? x.twos : x.tens;
 	bool in_fraction = false;
 	std::size_t at = 0;
-	for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; at++) {
+	for (; at < text.size() && (text[at] | 0x20) != (hexadecimal ? 'p' : 'e'); at++) {
 		if (text[at] == '.') {
 			in_fraction = true;
 			continue;
 		}
-		multiply_add(d.digits, 10, static_cast<std::uint32_t>(text[at] - '0'));
-		d.exponent -= in_fraction;
+		std::size_t digit = digits.find(static_cast<char>(text[at] | 0x20));
+		multiply_add(x.digits, hexadecimal ? 16 : 10, static_cast<std::uint32_t>(digit));
+		power -= in_fraction ? (hexadecimal ? 4 : 1) : 0;
 	}
 	if (at < text.size())
-		d.exponent += std::stoi(text.substr(at + 1));
-	return d;
+		power += std::stoi(text.substr(at + 1));
+	return x;
 }
 
 // Compares d with m × 2^q.
-int compare(const Decimal &d, std::uint64_t m, int q)
+int compare(const Exact &d, std::uint64_t m, int q)
 {
 	Natural left = d.digits,
 	        right = {static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32)};
-	multiply_by_power(d.exponent >= 0 ? left : right, 10, std::abs(d.exponent));
-	multiply_by_power(q >= 0 ? right : left, 2, std::abs(q));
+	multiply_by_power(d.tens >= 0 ? left : right, 10, std::abs(d.tens));
+	multiply_by_power(d.twos >= q ? left : right, 2, std::abs(d.twos - q));
 	return compare(left, right);
 }
 
@@ -103,12 +102,14 @@ void value_of(std::uint32_t bits, std::uint64_t &m, int &q)
 	q = (biased == 0 ? 1 : static_cast<int>(biased)) - 150;
 }
 
-// The 32 bits of the float nearest to `text`, ties to even, worked out with
-// exact integers.
+// The 32 bits of the float nearest to `text`, decimal or hexadecimal, ties
+// to even, worked out with exact integers.
 std::int32_t nearest_float_bits(const std::string &text)
 {
 	bool negative = text[0] == '-';
-	Decimal d = parse_decimal(text.substr(text[0] == '-' || text[0] == '+'));
+	std::string number = text.substr(text[0] == '-' || text[0] == '+');
+	bool hexadecimal = number.size() > 1 && number[0] == '0' && (number[1] | 0x20) == 'x';
+	Exact d = parse(hexadecimal ? number.substr(2) : number, hexadecimal);
 	std::uint64_t m, m_high;
 	int q, q_high;
 	std::uint32_t low = 0, high = 0x7F800000; // value(low) <= d < value(high)
@@ -127,8 +128,8 @@ std::int32_t nearest_float_bits(const std::string &text)
 		value_of(high, m_high, q_high);
 		if (q_high > q)
 			m_high <<= q_high - q;
-		Decimal twice = d;
-		multiply_add(twice.digits, 2, 0);
+		Exact twice = d;
+		twice.twos++;
 		int side = compare(twice, m + m_high, q);
 		if (side > 0 || (side == 0 && (low & 1) != 0))
 			bits = high;
@@ -136,43 +137,66 @@ std::int32_t nearest_float_bits(const std::string &text)
 	return static_cast<std::int32_t>(bits | (negative ? 0x80000000u : 0));
 }
 
-std::string random_decimal(std::mt19937 &rng)
+// A random decimal, or hexadecimal, number: up to 12 digits before and after
+// the point, or 16 hexadecimal digits, 64 bits, more than a float keeps; an
+// exponent or none, from far below 2^-149 to beyond the largest float.
+std::string random_number(std::mt19937 &rng, bool hexadecimal)
 {
+	const std::string digits = hexadecimal ? "0123456789abcdefABCDEF" : "0123456789";
 	auto pick = [&rng](int low, int high) {
 		return std::uniform_int_distribution<int>(low, high)(rng);
 	};
+	int last = static_cast<int>(digits.size()) - 1;
+	auto digit = [&]() { return digits[static_cast<std::size_t>(pick(0, last))]; };
+	int most = hexadecimal ? 16 : 12;
 	std::string s = pick(0, 2) == 0 ? "" : pick(0, 1) ? "-" : "+";
-	int whole = pick(0, 12), fraction = pick(0, 12);
+	if (hexadecimal)
+		s += pick(0, 1) ? "0x" : "0X";
+	int whole = pick(0, most), fraction = pick(0, most);
 	if (whole + fraction == 0)
 		whole = 1;
 	for (int i = 0; i < whole; i++)
-		s += static_cast<char>('0' + pick(0, 9));
+		s += digit();
 	if (fraction > 0 || pick(0, 1)) {
 		s += '.';
 		for (int i = 0; i < fraction; i++)
-			s += static_cast<char>('0' + pick(0, 9));
+			s += digit();
 	}
-	if (pick(0, 1))
-		s += (pick(0, 1) ? "e" : "E") + std::to_string(pick(-50, 40));
+	if (pick(0, 1)) {
+		int exponent = hexadecimal ? pick(-220, 140) : pick(-50, 40);
+		s += hexadecimal ? (pick(0, 1) ? "p" : "P") : (pick(0, 1) ? "e" : "E");
+		s += (exponent >= 0 && pick(0, 1) ? "+" : "") + std::to_string(exponent);
+	}
 	return s;
 }
 
-TEST(Conversion, RandomDecimalsAgreeWithExactRounding)
+// Random numbers, each against the exact reference.
+void expect_exact_rounding(bool hexadecimal, unsigned seed)
 {
-	std::mt19937 rng(20261220);
-	std::vector<std::string> decimals(3000);
+	std::mt19937 rng(seed);
+	std::vector<std::string> numbers(3000);
 	std::string input;
-	for (auto &decimal : decimals) {
-		decimal = random_decimal(rng);
-		input += decimal + "\n";
+	for (auto &number : numbers) {
+		number = random_number(rng, hexadecimal);
+		input += number + "\n";
 	}
 	Outcome r = run(input);
 	ASSERT_EQ(r.status, 0);
 	std::vector<std::string> integers = lines_after(r.out, "As integer: ");
-	ASSERT_EQ(integers.size(), decimals.size());
-	for (std::size_t i = 0; i < decimals.size(); i++)
-		EXPECT_EQ(integers[i], std::to_string(nearest_float_bits(decimals[i])))
-		    << decimals[i];
+	ASSERT_EQ(integers.size(), numbers.size());
+	for (std::size_t i = 0; i < numbers.size(); i++)
+		EXPECT_EQ(integers[i], std::to_string(nearest_float_bits(numbers[i])))
+		    << numbers[i];
+}
+
+TEST(Conversion, RandomDecimalsAgreeWithExactRounding)
+{
+	expect_exact_rounding(false, 20261220);
+}
+
+TEST(Conversion, RandomHexadecimalsAgreeWithExactRounding)
+{
+	expect_exact_rounding(true, 20261222);
 }
 
 // The decimal digits of n.
@@ -203,6 +227,21 @@ std::string decremented(std::string digits)
 	return digits;
 }
 
+// The decimal digits D and places P of the point halfway between the
+// positive floats of bits `low` and `low + 1` (the bits of infinity stand
+// for 2^128), as D × 10^-P: (m + m_high × 2^(q_high - q)) × 2^(q - 1).
+std::pair<std::string, int> halfway_after(std::uint32_t low)
+{
+	std::uint64_t m, m_high;
+	int q, q_high;
+	value_of(low, m, q);
+	value_of(low + 1, m_high, q_high);
+	std::uint64_t sum = m + (m_high << (q_high - q));
+	Natural digits = {static_cast<std::uint32_t>(sum), static_cast<std::uint32_t>(sum >> 32)};
+	multiply_by_power(digits, q - 1 < 0 ? 5 : 2, std::abs(q - 1));
+	return {decimal_digits(digits), q - 1 < 0 ? 1 - q : 0};
+}
+
 // Decimals exactly halfway between two neighbouring floats, and a step of
 // 10^-21 of their last digit above and below: one rounding gives the tie to
 // the even float, and each step to its side. Rounding through double
@@ -218,18 +257,7 @@ TEST(Conversion, HalfwayPointsAndATinyStepEitherSideRoundOnce)
 	std::string input;
 	for (int i = 0; i < 1000; i++) {
 		std::uint32_t low = finite(rng), high = low + 1;
-		std::uint64_t m, m_high;
-		int q, q_high;
-		value_of(low, m, q);
-		value_of(high, m_high, q_high);
-		// The halfway point, (m + m_high × 2^(q_high - q)) × 2^(q - 1), as
-		// digits × 10^-places.
-		std::uint64_t sum = m + (m_high << (q_high - q));
-		Natural digits = {static_cast<std::uint32_t>(sum),
-		                  static_cast<std::uint32_t>(sum >> 32)};
-		int places = q - 1 < 0 ? 1 - q : 0;
-		multiply_by_power(digits, q - 1 < 0 ? 5 : 2, std::abs(q - 1));
-		std::string halfway = decimal_digits(digits);
+		auto [halfway, places] = halfway_after(low);
 		std::string sign = i % 2 ? "-" : "";
 		std::uint32_t sign_bit = i % 2 ? 0x80000000u : 0;
 		std::uint32_t even = low % 2 == 0 ? low : high;
@@ -252,22 +280,56 @@ TEST(Conversion, HalfwayPointsAndATinyStepEitherSideRoundOnce)
 		EXPECT_EQ(integers[i], std::to_string(expected[i])) << decimals[i];
 }
 
-// The reference itself, on the table's decimals, whose integers were worked
-// out apart from it: halfway cases, subnormals, overflow.
-TEST(Conversion, ReferenceAgreesWithTheTable)
+// Hexadecimal floats, each rounded once, worked out by hand in units of
+// 2^-149 for the subnormals, of the last bit for the others.
+const std::pair<std::string, std::uint32_t> hand_worked_hexadecimals[] = {
+    // 2^-150 × (1 + 2^-28): just over half a unit, up to 1.
+    {"0x1.0000001p-150", 1},
+    {"-0x1.0000001p-150", 0x80000001},
+    // 0x1C8CA03 × 2^-151 = 0x723280.C units: up to 0x723281.
+    {"0x1.c8ca03p-127", 0x723281},
+    // Exactly half a unit: the tie to the even 0; 1.5 units to 2; 3.5 to 4.
+    {"0x1p-150", 0},
+    {"-0x1p-150", 0x80000000},
+    {"0x1.8p-149", 2},
+    {"-0x3.8p-149", 0x80000004},
+    // 0xFFFFFF × 2^-150 = 0x7FFFFF.8 units: the tie to the even 0x800000.
+    {"0x0.ffffffp-126", 0x800000},
+    // 1 + 2^-24 and a 1 a thousand digits later: just above the tie.
+    {"0x1.000001" + std::string(1000, '0') + "1p0", 0x3F800001},
+    {"0x1.000001p0", 0x3F800000},
+    // The largest float and 0.46875 of its last bit: down; 0.96875: up,
+    // to 2^128, infinity.
+    {"0x1.fffffefp127", 0x7F7FFFFF},
+    {"0x1.ffffffp127", 0x7F800000},
+    // 0x8p-152 is 2^-149; the 29th digit after the point, 1, is 16^-29,
+    // and 2^-116 × 2^-30 = 2^-146, 8 units.
+    {"0x8p-152", 1},
+    {"0x." + std::string(28, '0') + "1p-30", 8},
+};
+
+// The reference itself, on the numbers whose bits were worked out apart from
+// it: the table's decimal and hexadecimal numbers (halfway cases,
+// subnormals, overflow) and the hexadecimal floats worked out by hand.
+TEST(Conversion, ReferenceAgreesWithWhatWasWorkedOutByHand)
 {
 	int checked = 0;
 	for (const Case &c : cases) {
-		// A plain decimal on a line of its own.
+		// A number on a line of its own.
 		std::string text = c.input.substr(0, c.input.find('\n'));
+		std::size_t hex = text.find("0x");
+		const char *allowed =
+		    hex == 0 || hex == 1 ? "0123456789abcdefxp+-.ABCDEF" : "0123456789+-.eE";
 		if (c.reports.size() != 1 || text.empty() || text.size() > 100 ||
-		    c.input != text + "\n" ||
-		    text.find_first_not_of("0123456789+-.eE") != text.npos)
+		    c.input != text + "\n" || text.find_first_not_of(allowed) != text.npos)
 			continue;
 		EXPECT_EQ(std::to_string(nearest_float_bits(text)), c.reports[0].integer) << c.name;
 		checked++;
 	}
-	EXPECT_GE(checked, 20);
+	EXPECT_GE(checked, 25);
+	for (const auto &line : hand_worked_hexadecimals)
+		EXPECT_EQ(nearest_float_bits(line.first), static_cast<std::int32_t>(line.second))
+		    << line.first;
 }
 
 // One more than a number of decimal digits.
@@ -318,21 +380,6 @@ std::string six_decimals(std::uint64_t m, int q)
 			digits = incremented(digits);
 	}
 	return digits.substr(0, digits.size() - 6) + "." + digits.substr(digits.size() - 6);
-}
-
-// The decimal digits D and places P of the point halfway between the
-// positive floats of bits `low` and `low + 1` (the bits of infinity stand
-// for 2^128), as D × 10^-P: (m + m_high × 2^(q_high - q)) × 2^(q - 1).
-std::pair<std::string, int> halfway_after(std::uint32_t low)
-{
-	std::uint64_t m, m_high;
-	int q, q_high;
-	value_of(low, m, q);
-	value_of(low + 1, m_high, q_high);
-	std::uint64_t sum = m + (m_high << (q_high - q));
-	Natural digits = {static_cast<std::uint32_t>(sum), static_cast<std::uint32_t>(sum >> 32)};
-	multiply_by_power(digits, q - 1 < 0 ? 5 : 2, std::abs(q - 1));
-	return {decimal_digits(digits), q - 1 < 0 ? 1 - q : 0};
 }
 
 // Each line's "As integer" and "As hexadecimal" against the bits expected.
@@ -432,36 +479,29 @@ TEST(Conversion, LongNumbersAndExponentsMadeUpForByDigits)
 	expect_bits(lines);
 }
 
-// Hexadecimal floats, each rounded once, worked out by hand in units of
-// 2^-149 for the subnormals, of the last bit for the others.
+// The hexadecimal floats worked out by hand, above, each rounded once.
 TEST(Conversion, HexadecimalFloatsRoundedOnce)
 {
-	const std::pair<std::string, std::uint32_t> lines[] = {
-	    // 2^-150 × (1 + 2^-28): just over half a unit, up to 1.
-	    {"0x1.0000001p-150", 1},
-	    {"-0x1.0000001p-150", 0x80000001},
-	    // 0x1C8CA03 × 2^-151 = 0x723280.C units: up to 0x723281.
-	    {"0x1.c8ca03p-127", 0x723281},
-	    // Exactly half a unit: the tie to the even 0; 1.5 units to 2; 3.5 to 4.
-	    {"0x1p-150", 0},
-	    {"-0x1p-150", 0x80000000},
-	    {"0x1.8p-149", 2},
-	    {"-0x3.8p-149", 0x80000004},
-	    // 0xFFFFFF × 2^-150 = 0x7FFFFF.8 units: the tie to the even 0x800000.
-	    {"0x0.ffffffp-126", 0x800000},
-	    // 1 + 2^-24 and a 1 a thousand digits later: just above the tie.
-	    {"0x1.000001" + std::string(1000, '0') + "1p0", 0x3F800001},
-	    {"0x1.000001p0", 0x3F800000},
-	    // The largest float and 0.46875 of its last bit: down; 0.96875: up,
-	    // to 2^128, infinity.
-	    {"0x1.fffffefp127", 0x7F7FFFFF},
-	    {"0x1.ffffffp127", 0x7F800000},
-	    // 0x8p-152 is 2^-149; the 29th digit after the point, 1, is 16^-29,
-	    // and 2^-116 × 2^-30 = 2^-146, 8 units.
-	    {"0x8p-152", 1},
-	    {"0x." + std::string(28, '0') + "1p-30", 8},
-	};
-	expect_bits({std::begin(lines), std::end(lines)});
+	expect_bits({std::begin(hand_worked_hexadecimals), std::end(hand_worked_hexadecimals)});
+}
+
+// Exponents beyond any integer type, and exponents that the digits make up
+// for: 2500 zeros are 10,000 bits, 25,000,000 are 10^8.
+TEST(Conversion, HexadecimalExponentsOfAnySize)
+{
+	const std::string zeros(25000000, '0');
+	expect_bits({
+	    {"0x1" + std::string(2500, '0') + "p-10000", 0x3F800000},
+	    {"0x0." + std::string(2499, '0') + "1p+10000", 0x3F800000},
+	    {"0x1" + zeros + "p-100000000", 0x3F800000},
+	    // 2^(10^9 - 10^8) and 2^(10^8 - 10^9).
+	    {"0x0." + zeros.substr(1) + "1p+1000000000", 0x7F800000},
+	    {"0x1" + zeros + "p-1000000000", 0},
+	    {"0x1p+99999999999999999999999999999", 0x7F800000},
+	    {"-0x1p-99999999999999999999999999999", 0x80000000},
+	    // Zeros before an exponent's digits add nothing.
+	    {"0x1p+00000000000000000000000000000001", 0x40000000},
+	});
 }
 
 // The value lines of hard cases, each worked out by hand from the float's

@@ -5,20 +5,12 @@
 
 #include "suite.hpp"
 
-#include <algorithm>
-#include <csignal>
-#include <cmath>
-#include <cinttypes>
-#include <cstdio>
 #include <cstdlib>
-#include <cctype>
-#include <cstring>
-#include <fstream>
-#include <gnu/libc-version.h>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <random>
+#include <stdexcept>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace suite
 {
