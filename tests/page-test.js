@@ -2143,7 +2143,7 @@ test('on a touch screen a tap on a bit flips it, each bit a target of 24 by 24 p
   const [tab, cdp] = await openPhone();
   await tab.setViewport({ ...phone, width: 320, height: 700 });
   await fold(tab); // folded at first on a phone
-  await expectScreen(['', prompt], tab);
+  await expectScreen(wrapped(['', prompt], await columnsOf(tab)), tab);
   for (const flip of flips) {
     const [, typed, start, bit] = flip;
     await typeAndWait(typed, start, tab);
@@ -2159,6 +2159,23 @@ test('on a touch screen a tap on a bit flips it, each bit a target of 24 by 24 p
   assert.ok(boxes.every(([width, height, inside]) => width >= 24 && height >= 24 && inside), JSON.stringify(boxes));
   assert.ok(await tab.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
   await screenshot(tab, 'float-inspector-instrument-320');
+  await tab.close();
+});
+
+// A window made narrow at the prompt: the prompt wraps as the terminal
+// wraps it, and what is typed follows it (WebKit's window goes no narrower
+// than 450 px, where the prompt still fits its row).
+test('a window made narrow at the prompt: the prompt wrapped, the line typed after it', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('1000');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('1000').concat([prompt]), tab);
+  await tab.setViewport({ width: engine === 'webkit' ? 450 : 320, height: 600 });
+  await tab.keyboard.type('12.75');
+  await expectScreen(wrapped(reportOf('1000').concat([prompt + ' 12.75']), await columnsOf(tab)), tab);
+  await tab.keyboard.press('Enter');
+  await expectScreen(wrapped(reportOf('12.75').concat([prompt]), await columnsOf(tab)), tab);
   await tab.close();
 });
 

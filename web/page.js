@@ -187,6 +187,20 @@ export function hand(text) {
 setUpControls(document.getElementById('panel-body'), function (text) {
   hand(text + '\n');
 });
+// A resize that wraps or unwraps the prompt's row leaves xterm.js's cursor
+// where it was in that row, and may cut the row short: the prompt is
+// written again from the start of its row, the cursor after it.
+term.onResize(function () {
+  if (!program || !program.reader)
+    return;
+  var buffer = term.buffer.active, start = buffer.baseY + buffer.cursorY;
+  while (start > 0 && buffer.getLine(start).isWrapped)
+    start--;
+  if (start >= buffer.baseY)
+    term.write('\x1b[' + (start - buffer.baseY + 1) + ';1H\x1b[J' +
+      program.heard.slice(program.heard.lastIndexOf('\n') + 1));
+});
+
 // The page starts a step a task, so that a tap between them is answered
 // at once: the terminal opened, fitted, then the program started (a line
 // handed over before that has started it already).
