@@ -2136,6 +2136,10 @@ test('with the keyboard, Tab reaches the strip, the arrows move along it, Space 
     assert.equal(await tab.evaluate(() => document.activeElement.getAttribute('aria-label')),
       'Bit ' + bit + ', ' + (bit === 31 ? 'sign' : bit >= 23 ? 'exponent' : 'fraction'), what);
   }
+  // A number typed there goes to the line.
+  await tab.keyboard.type('7');
+  await tab.keyboard.press('Enter');
+  await expectReportOf(0x40E00000, tab);
   await tab.close();
 });
 

@@ -255,10 +255,14 @@ document.addEventListener('mouseup', function (event) {
   if (!event.target.closest('button, summary, a, input, textarea, select'))
     focusField();
 });
+// A character typed on one of the strip's bits, which take Space and Enter
+// themselves, goes to the line too.
 document.addEventListener('keydown', function (event) {
   var typed = event.key.length === 1 || event.key === 'Enter' || event.key === 'Backspace';
+  var onBit = event.target.closest && event.target.closest('#bit-strip') &&
+    event.key.length === 1 && event.key !== ' ';
   if (typed && !event.ctrlKey && !event.altKey && !event.metaKey &&
-      (document.activeElement === document.body || !document.activeElement))
+      (document.activeElement === document.body || !document.activeElement || onBit))
     field.focus();
 }, true);
 // xterm.js's own text area takes no keys here: out of the tab order and
