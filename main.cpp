@@ -96,7 +96,7 @@ static const char *failure_cause()
 	return text;
 }
 
-// The next byte of a word of standard input, or EOF.
+// The next byte of standard input, or EOF.
 static int word_byte()
 {
 	return std::getchar();
@@ -154,8 +154,8 @@ static void platform_start()
 #endif
 }
 
-// The next byte of a word of standard input, or EOF: without taking the
-// stream's lock for each of a long word's millions of bytes.
+// The next byte of standard input, or EOF: without taking the
+// stream's lock for each of a long number's millions of bytes.
 static int word_byte()
 {
 	return getc_unlocked(stdin);
@@ -234,7 +234,7 @@ static void check_output()
 // fails ends the program.
 static int next_char()
 {
-	int c = std::getchar();
+	int c = word_byte();
 	if (c == EOF && std::ferror(stdin))
 		fail("standard input", "reading failed");
 	return c;
@@ -705,9 +705,9 @@ static int read_number()
 // ---- The report ------------------------------------------------------------
 
 // The report is put together here, as printf's "%8.6f" and "%d" would write
-// it, and written to standard output in one piece. The longest has 106
-// characters.
-static char report[128];
+// it, and written to standard output in one piece with the prompt after
+// it. The longest report has 106 characters, the prompt 43.
+static char report[160];
 static std::size_t report_length;
 
 static void put_text(const char *words)
@@ -799,7 +799,9 @@ int main()
 		rr = 7;
 		p = reinterpret_cast<float_bits *>(&als_gleitkomma);
 		*p = 0;
-		std::fputs("\nEnter your floatnumber (use . and NOT ,): ", stdout);
+		put_text("\nEnter your floatnumber (use . and NOT ,): ");
+		std::fwrite(report, 1, report_length, stdout);
+		report_length = 0;
 		if (flush_prompt)
 			std::fflush(stdout);
 		// Also catches a write of the last report that failed.
@@ -814,7 +816,6 @@ int main()
 		}
 
 		clear_terminal();
-		report_length = 0;
 		put_text("Number: ");
 		put_value(*p);
 		put_text("\nAs integer: ");
@@ -835,6 +836,5 @@ int main()
 		put_text("\nAs hexadecimal = ");
 		put_text(reinterpret_cast<char *>(Resultat));
 		put_text("\n");
-		std::fwrite(report, 1, report_length, stdout);
 	}
 }
