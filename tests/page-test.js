@@ -1636,6 +1636,15 @@ test('the field stops short of the terminal\'s scroll bar, and the strip\'s bit 
       for (const [i, a] of numbers.entries())
         for (const b of numbers.slice(i + 1))
           assert.ok(keepApart(a, b, 8), viewport.width + ': ' + JSON.stringify([a, b]));
+      // Each number below its bit, across from it, wherever the fraction wraps.
+      const pairs = await tab.evaluate((selectors) => {
+        const spans = document.querySelectorAll('#panel .numbers span');
+        return selectors.map((selector, i) => [document.querySelector(selector).getBoundingClientRect().toJSON(),
+          spans[i].getBoundingClientRect().toJSON()]);
+      }, [31, 30, 23, 22, 0].map(bitSelector));
+      for (const [box, number] of pairs)
+        assert.ok(number.left < box.right && number.right > box.left && number.top >= box.bottom - 0.5,
+          viewport.width + ': ' + JSON.stringify([box, number]));
     } finally {
       await tab.close();
     }
@@ -2187,16 +2196,23 @@ test('a window made narrow at the prompt: the prompt wrapped, the line typed aft
 // 2^-149, nextDown -2^-149; 007FFFFF and 00800000 are the largest
 // subnormal and the smallest normal; the largest finite's exponent field,
 // 254, cannot go up without giving a NaN; infinity's only step down is to
-// 7F7FFFFF, and its exponent one down is 2^127.
+// 7F7FFFFF, and its exponent one down is 2^127. An exponent step says it
+// halves or doubles only where the exponent field goes from one of 1 to
+// 254 to another: down from 2 to 254, up from 1 to 253.
 test('the steps to the neighbours, by click and by their keys', async () => {
   const tab = await openPage(pagePath, desktop);
   await expectScreen(['', prompt], tab);
-  const down = 'Exponent \u2212 1 (\u00f72)', up = 'Exponent + 1 (\u00d72)';
+  const down = 'Exponent \u2212 1', up = 'Exponent + 1';
   const all = ['Next down', 'Next up', down, up];
+  const field = (bits) => bits >>> 23 & 0xFF;
+  const named = (name, bits) => name + (name === down && field(bits) >= 2 && field(bits) <= 254 ? ' (\u00f72)'
+    : name === up && field(bits) >= 1 && field(bits) <= 253 ? ' (\u00d72)' : '');
   // Zero's exponent field and the subnormals' cannot go below 0.
   const steps = [
     ['0', 0x00000000, 'Next up', [down], '1e-45', 0x00000001],
     ['0', 0x00000000, 'Next down', [down], '-1e-45', 0x80000001],
+    ['0', 0x00000000, up, [down], '1.1754944e-38', 0x00800000],
+    ['1.1754944e-38', 0x00800000, down, [], '0', 0x00000000],
     ['-0', 0x80000000, 'Next up', [down], '1e-45', 0x00000001],
     ['-0', 0x80000000, 'Next down', [down], '-1e-45', 0x80000001],
     ['1.1754942e-38', 0x007FFFFF, 'Next up', [down], '1.1754944e-38', 0x00800000],
@@ -2212,7 +2228,7 @@ test('the steps to the neighbours, by click and by their keys', async () => {
   let byKey = false;
   for (const [typed, start, step, disabled, text, bits] of steps) {
     await typeAndWait(typed, start, tab);
-    const expected = all.map((name) => name + (disabled.includes(name) ? ' (disabled)' : ''));
+    const expected = all.map((name) => named(name, start) + (disabled.includes(name) ? ' (disabled)' : ''));
     assert.deepEqual((await instrumentShown(tab)).steps, expected, typed + ' ' + step);
     if (byKey) {
       await tab.keyboard.down('Alt');
@@ -2261,58 +2277,76 @@ test('the pattern field types the text of eight hexadecimal or 32 binary digits,
     assert.equal(await tab.evaluate(() => document.getElementById('pattern').getAttribute('aria-invalid')), 'true', text);
     assert.equal(await tab.evaluate(() => window.terminalOutput.length), written, text);
   }
-  // A NaN other than 7FC00000 is a pattern, which no text gives.
-  await typeInto('FFC00000');
-  await pause(200);
+  // A NaN other than 7FC00000 is a pattern, which no text gives: said
+  // beside the field, nothing typed.
+  for (const [text, bits] of [['FFC00000', 'FFC00000'], ['FFFFFFFF', 'FFFFFFFF'], ['0x7fc00001', '7FC00001']]) {
+    const written = await tab.evaluate(() => window.terminalOutput.length);
+    await typeInto(text);
+    await pause(200);
+    assert.match(await message(), new RegExp('^' + bits + ' is a NaN that cannot be typed'), text);
+    assert.equal(await tab.evaluate(() => document.getElementById('pattern').getAttribute('aria-invalid')), 'true', text);
+    assert.equal((await instrumentShown(tab)).note, '', text);
+    assert.equal(await tab.evaluate(() => window.terminalOutput.length), written, text);
+  }
+  await typeInto('40400000');
+  await expectReportOf(0x40400000, tab);
   assert.equal(await message(), '');
-  assert.match((await instrumentShown(tab)).note, /^FFC00000 is a NaN that cannot be typed/);
+  assert.equal(await tab.evaluate(() => document.getElementById('pattern').getAttribute('aria-invalid')), 'false');
   await tab.close();
 });
 
 // The number line of each typed number, worked out here: 0.7 * 2^24 =
-// 11744051.2, so 0.7 lies 0.2 of the gap 2^-24 above 3F333333 (whose
-// shortest text is 0.7) toward 3F333334 (0.70000005); 0.1 * 2^27 =
-// 13421772.8; 16777217 is halfway between 2^24 and 2^24 + 2; 3.4028236e38
-// lies (3.4028236e38 - (2^24 - 1) * 2^104) / 2^104 = 0.6588 of the way
-// from the largest finite to 2^128; 7e-46 * 2^149 = 0.49954; 0.5 is exact.
+// 11744051.2, so 0.7 lies 0.2 of the gap 2^-24 above 11744051 * 2^-24
+// (3F333333) toward 11744052 * 2^-24; 0.1 * 2^27 = 13421772.8;
+// 123456789 lies 5/8 of the gap 8 above 123456784 = 15432098 * 8;
+// 16777217 is halfway between 2^24 and 2^24 + 2; 3.4028236e38 lies
+// (3.4028236e38 - (2^24 - 1) * 2^104) / 2^104 = 0.6588 of the way from the
+// largest finite to 2^128; 7e-46 * 2^149 = 0.49954; 0.5 is exact. The ends
+// are named by their exact values, the panel's minus U+2212.
 test('the number line: below, above, halfway, exact, overflow, underflow', async () => {
   const tab = await openPage(pagePath, desktop);
   await expectScreen(['', prompt], tab);
+  const nearer = (value) => 'it is nearer to ' + value + ', which is stored.';
+  const halfway = (value) => 'it is exactly halfway, so the one whose last bit is 0 is stored: ' + value + '.';
+  const overflow = 'it is beyond the largest finite value by half a gap or more, so infinity is stored.';
+  const largest = ((two(24) - 1n) * two(104)).toString(), least = exactDecimal(1n, two(149));
+  const tie = exactDecimal(1n, two(150));
+  // typed, bits, left, right, the stored end, where, why, at
   const cases = [
-    ['0.7', 0x3F333333, '0.7 lies 20% of the way from 0.7 to 0.70000005: it is nearer to 0.7, which is stored.', 0.2],
-    ['0.1', 0x3DCCCCCD, '0.1 lies 80% of the way from 0.099999994 to 0.1: it is nearer to 0.1, which is stored.', 0.8],
-    ['16777217', 0x4B800000, '16777217 lies 50% of the way from 16777216 to 16777218: it is exactly halfway, ' +
-      'so the one whose last bit is 0 is stored: 16777216.', 0.5],
-    ['-16777217', 0xCB800000, '-16777217 lies 50% of the way from -16777218 to -16777216: it is exactly halfway, ' +
-      'so the one whose last bit is 0 is stored: -16777216.', 0.5],
-    ['3.4028236e38', 0x7F800000, '3.4028236e38 lies 65.9% of the way from 3.4028235e38 to infinity: it is beyond ' +
-      'the largest finite value by half a gap or more, so infinity is stored.', 0.6588],
-    ['1e39', 0x7F800000, '1e39 lies beyond the right end of this line: it is beyond ' +
-      'the largest finite value by half a gap or more, so infinity is stored.', 1],
-    ['7e-46', 0x00000000, '7e-46 lies 49.95% of the way from 0 to 1e-45: it is below half the least subnormal, ' +
-      'so zero is stored.', 0.4995],
+    ['0.7', 0x3F333333, exactDecimal(11744051n, two(24)), exactDecimal(11744052n, two(24)), 0, '20%', nearer, 0.2],
+    ['0.1', 0x3DCCCCCD, exactDecimal(13421772n, two(27)), exactDecimal(13421773n, two(27)), 1, '80%', nearer, 0.8],
+    ['123456789', 0x4CEB79A3, '123456784', '123456792', 1, '62.5%', nearer, 0.625],
+    ['16777217', 0x4B800000, '16777216', '16777218', 0, '50%', halfway, 0.5],
+    ['-16777217', 0xCB800000, minus + '16777218', minus + '16777216', 1, '50%', halfway, 0.5],
+    ['3.4028236e38', 0x7F800000, largest, '+infinity', 1, '65.9%', () => overflow, 0.6588],
+    ['1e39', 0x7F800000, largest, '+infinity', 1, null, () => overflow, 1],
+    ['7e-46', 0x00000000, '0', least, 0, '49.95%', () => 'it is below half the least subnormal, so zero is stored.', 0.4995],
     // 2^-150, half the least subnormal, written in full: a tie, to 0.
-    [exactDecimal(1n, two(150)), 0x00000000, exactDecimal(1n, two(150)) + ' lies 50% of the way from 0 to 1e-45: ' +
-      'it is exactly halfway, so the one whose last bit is 0 is stored: 0.', 0.5],
-    ['0.5', 0x3F000000, '0.5 is stored exactly.', null],
+    [tie, 0x00000000, '0', least, 0, '50%', halfway, 0.5],
+    ['0.5', 0x3F000000],
   ];
-  for (const [typed, bits, sentence, at] of cases) {
+  for (const [typed, bits, left, right, end, where, why, at] of cases) {
     await typeAndWait(typed, bits, tab);
     const shown = await tab.evaluate(() => {
       const line = document.querySelector('#panel .number-line');
       const note = document.querySelector('#panel .number-line-note');
       if (!line)
-        return [note && note.textContent, null, null];
+        return [note && note.textContent, null, null, null];
       const box = line.getBoundingClientRect(), mark = line.querySelector('.typed').getBoundingClientRect();
-      return [note.textContent, (mark.left + 1 - box.left) / box.width, line.getAttribute('aria-label')];
+      return [note.textContent, (mark.left + 1 - box.left) / box.width, line.getAttribute('aria-label'),
+        Array.from(line.querySelectorAll('.ends .label'), (label) => label.textContent)];
     });
-    assert.equal(shown[0], sentence, typed);
-    if (at === null) {
-      assert.equal(shown[1], null, typed);
-    } else {
-      assert.ok(Math.abs(shown[1] - at) < 0.01, typed + ' at ' + shown[1]);
-      assert.match(shown[2], /^A number line from .* to .*, the midpoint between them, and .* marked as stored\.$/, typed);
+    if (left === undefined) {
+      assert.deepEqual(shown, [typed + ' is stored exactly.', null, null, null], typed);
+      continue;
     }
+    const stored = end ? right : left;
+    const place = where ? where + ' of the way from ' + left + ' to ' + right : 'beyond the right end of this line';
+    assert.equal(shown[0], typed + ' lies ' + place + ': ' + why(stored), typed);
+    assert.ok(Math.abs(shown[1] - at) < 0.01, typed + ' at ' + shown[1]);
+    assert.equal(shown[2], 'A number line from ' + left + ' to ' + right + ', the midpoint between them, and ' +
+      typed + ' ' + place + '; ' + stored + ' marked as stored.', typed);
+    assert.deepEqual(shown[3], [left + (end ? '' : '\nstored'), right + (end ? '\nstored' : '')], typed);
   }
   await tab.close();
 });

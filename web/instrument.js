@@ -78,12 +78,15 @@ function typeText(text) {
   type(text);
 }
 
+// Why the pattern `bits` cannot be typed: a NaN that no text gives.
+const untypable = (bits) => hex(bits) + ' is a NaN that cannot be typed: the page\'s C library reads nan as ' +
+  '7FC00000, and stores no other NaN for any text.';
+
 // Types the shortest text of the pattern `bits`, or says why it cannot.
 function typePattern(bits) {
   const text = shortest(bits);
   if (text === null)
-    return say(hex(bits) + ' is a NaN that cannot be typed: the page\'s C library reads nan as ' +
-      '7FC00000, and stores no other NaN for any text.');
+    return say(untypable(bits));
   typeText(text);
 }
 
@@ -93,18 +96,20 @@ function flip(bit) {
 }
 
 // The steps to the neighbours, each with its keys (Alt and the arrows),
-// which work wherever the focus is.
+// which work wherever the focus is. An exponent step says it doubles or
+// halves only from a normal value to another.
 const steps = [
   ['Next down', 'Alt+ArrowDown', nextDown],
   ['Next up', 'Alt+ArrowUp', nextUp],
-  ['Exponent ' + minus + ' 1 (\u00f72)', 'Alt+Shift+ArrowDown', (bits) => exponentStep(bits, -1)],
-  ['Exponent + 1 (\u00d72)', 'Alt+Shift+ArrowUp', (bits) => exponentStep(bits, 1)],
-].map(([label, keys, step]) => {
+  ['Exponent ' + minus + ' 1', 'Alt+Shift+ArrowDown', (bits) => exponentStep(bits, -1), ' (\u00f72)'],
+  ['Exponent + 1', 'Alt+Shift+ArrowUp', (bits) => exponentStep(bits, 1), ' (\u00d72)'],
+].map(([label, keys, step, times]) => {
   const button = element('button', { type: 'button', textContent: label, title: keys.replace(/Arrow/g, '') });
   button.setAttribute('aria-keyshortcuts', keys);
   button.addEventListener('click', () => typePattern(step(shown)));
-  return { button, keys, step };
+  return { button, keys, step, label, times };
 });
+const normal = (bits) => bits !== null && (bits >>> 23 & 0xff) !== 0 && (bits >>> 23 & 0xff) !== 0xff;
 document.addEventListener('keydown', (event) => {
   if (!event.altKey || event.ctrlKey || event.metaKey || shown === null)
     return;
@@ -131,11 +136,11 @@ const patternForm = element('form', { className: 'pattern' },
 patternForm.addEventListener('submit', (event) => {
   event.preventDefault();
   const bits = patternOf(patternField.value);
-  const wrong = bits === null;
-  patternField.setAttribute('aria-invalid', wrong);
-  patternMessage.textContent = wrong ? 'Not a pattern: give 8 hexadecimal digits, 0-9 and A-F, ' +
-    'with or without 0x, or 32 binary digits, 0 and 1.' : '';
-  if (!wrong)
+  const nan = bits !== null && shortest(bits) === null;
+  patternField.setAttribute('aria-invalid', bits === null || nan);
+  patternMessage.textContent = bits === null ? 'Not a pattern: give 8 hexadecimal digits, 0-9 and A-F, ' +
+    'with or without 0x, or 32 binary digits, 0 and 1.' : nan ? untypable(bits) : '';
+  if (bits !== null && !nan)
     typePattern(bits);
 });
 
@@ -182,14 +187,13 @@ export function showBits(bits) {
     switches[bit].textContent = on ? '1' : '0';
     switches[bit].setAttribute('aria-checked', on);
   }
-  for (const step of steps)
-    step.button.disabled = step.step(shown) === null;
+  for (const step of steps) {
+    const to = step.step(shown);
+    step.button.disabled = to === null;
+    if (step.times)
+      step.button.textContent = step.label + (normal(shown) && normal(to) ? step.times : '');
+  }
   say('');
-}
-
-// A pattern on the line, by its shortest text, which a program reads.
-function label(bits) {
-  return shortest(bits).replace('inf', 'infinity');
 }
 
 // A place on the line as a percentage, to a tenth, or as finely as it
@@ -204,13 +208,14 @@ function percent(at, why) {
 // The number line of a typed number, digits × 10^exponent, stored as the
 // report's bits: the two floats around it, the midpoint, the number to
 // scale between them and the one stored; null where it is stored exactly.
-export function numberLine(digits, exponent, typed, bits) {
+// `exact` gives the exact value of a pattern, by which the ends are named.
+export function numberLine(digits, exponent, typed, bits, exact) {
   const place = placement(digits, exponent);
   if (place.stored !== bits >>> 0)
     return null;
   if (place.why === 'exact')
     return element('p', { className: 'number-line-note', textContent: typed + ' is stored exactly.' });
-  const left = label(place.left), right = label(place.right);
+  const left = exact(place.left), right = exact(place.right);
   const stored = place.stored === place.left ? left : right;
   const beyond = place.at > 1 || place.at < 0;
   const where = beyond ? 'beyond the ' + (place.at > 1 ? 'right' : 'left') + ' end of this line'
@@ -227,17 +232,21 @@ export function numberLine(digits, exponent, typed, bits) {
     'between them, and ' + typed + ' ' + where + '; ' + stored + ' marked as stored.');
   const at = Math.min(1, Math.max(0, place.at));
   const mark = (className, position, text) => {
-    const made = element('span', { className: 'mark ' + className }, element('span', { className: 'label', textContent: text }));
+    const made = element('span', { className: 'mark ' + className });
+    if (text)
+      made.append(element('span', { className: 'label', textContent: text }));
     made.style.left = position * 100 + '%';
     return made;
   };
   const short = typed.length > 14 ? typed.slice(0, 13) + '\u2026' : typed;
+  // The ends' values, every digit, below the line, where they may wrap.
+  const end = (value) => element('span', { className: 'label' + (value === stored ? ' stored' : ''),
+    textContent: value + (value === stored ? '\nstored' : '') });
   picture.append(element('span', { className: 'line' }),
-    mark('end' + (stored === left ? ' stored' : ''), 0, left + (stored === left ? '\nstored' : '')),
-    mark('middle', 0.5, 'midpoint'),
-    mark('end' + (stored === right ? ' stored' : ''), 1, right + (stored === right ? '\nstored' : '')),
+    mark('end', 0), mark('middle', 0.5, 'midpoint'), mark('end', 1),
     mark('typed ' + (at < 0.5 ? 'low' : 'high'), at,
-      place.at > 1 ? short + ' \u2192' : place.at < 0 ? '\u2190 ' + short : short));
+      place.at > 1 ? short + ' \u2192' : place.at < 0 ? '\u2190 ' + short : short),
+    element('span', { className: 'ends' }, end(left), end(right)));
   const sentence = element('p', { className: 'number-line-note', textContent: typed + ' lies ' + where + ': ' + because });
   return element('figure', { className: 'rounding' }, picture, sentence);
 }

@@ -35,6 +35,15 @@ function power(n) {
   return '2^' + (k < 0 ? minus + -k : k) + ' = ' + scaled(n);
 }
 
+// The exact value of the bits `bits` (not a NaN), every digit of it.
+function exactValue(bits) {
+  var s = bits >>> 31, p = bits & 0x7fffffff;
+  if (p === 0x7f800000)
+    return (s ? minus : '+') + 'infinity';
+  var here = magnitude(p);
+  return (s && here === 0n ? minus : '') + scaled(s ? -here : here);
+}
+
 // A line that holds one plain decimal number and nothing else, as
 // [digits, exponent]: the number is digits * 10^exponent.
 function typedNumber(line) {
@@ -90,7 +99,7 @@ export function describe(bits, line) {
   var toward = p === 0 ? 1n : here - magnitude(p - 1);
   var awayText = away === null ? 'none: the next one is ' + (s ? minus : '+') + 'infinity' : power(away);
   var value = s ? -here : here;
-  rows.push(['Exact value', (s && here === 0n ? minus : '') + scaled(value)]);
+  rows.push(['Exact value', exactValue(bits)]);
   rows.push(['Shortest text', shortest(bits).split('-').join(minus)]);
   rows.push(['Gap up', s ? power(toward) : awayText]);
   rows.push(['Gap down', s ? awayText : power(toward)]);
@@ -172,7 +181,7 @@ export function show(report, line) {
     list.append(item);
   });
   var body = document.getElementById('panel-body'), typed = typedNumber(line);
-  var drawn = typed && numberLine(typed[0], typed[1], String(line).trim(), bits);
+  var drawn = typed && numberLine(typed[0], typed[1], String(line).trim(), bits, exactValue);
   var shown = [list], unread = bits === 0 ? unreadText(line) : null;
   if (unread !== null) {
     var note = document.createElement('p'), text = Array.from(unread);
