@@ -193,12 +193,15 @@ setUpControls(document.getElementById('panel-body'), function (text) {
 term.onResize(function () {
   if (!program || !program.reader)
     return;
-  var buffer = term.buffer.active, start = buffer.baseY + buffer.cursorY;
-  while (start > 0 && buffer.getLine(start).isWrapped)
-    start--;
-  if (start >= buffer.baseY)
-    term.write('\x1b[' + (start - buffer.baseY + 1) + ';1H\x1b[J' +
-      program.heard.slice(program.heard.lastIndexOf('\n') + 1));
+  var line = program.heard.slice(program.heard.lastIndexOf('\n') + 1);
+  var buffer = term.buffer.active, start = line.slice(0, term.cols).trimEnd();
+  for (var y = buffer.length - 1; start && y >= buffer.baseY; y--) {
+    var row = buffer.getLine(y);
+    if (!row.isWrapped && row.translateToString(true).startsWith(start)) {
+      term.write('\x1b[' + (y - buffer.baseY + 1) + ';1H\x1b[J' + line);
+      return;
+    }
+  }
 });
 
 // The page starts a step a task, so that a tap between them is answered
