@@ -189,8 +189,11 @@ setUpControls(document.getElementById('panel-body'), function (text) {
 });
 // A resize that wraps or unwraps the prompt's row leaves xterm.js's cursor
 // where it was in that row, and may cut the row short: the prompt is
-// written again from the start of its row, the cursor after it.
-term.onResize(function () {
+// written again from the start of its row, the cursor after it. That row
+// is looked for once the resizes have stopped and what was written before
+// is on the screen, as a write is drawn a moment after it is made.
+var settling = 0;
+function rewritePrompt() {
   if (!program || !program.reader)
     return;
   var line = program.heard.slice(program.heard.lastIndexOf('\n') + 1);
@@ -202,6 +205,12 @@ term.onResize(function () {
       return;
     }
   }
+}
+term.onResize(function () {
+  clearTimeout(settling);
+  settling = setTimeout(function () {
+    term.write('', rewritePrompt);
+  }, 100);
 });
 
 // The page starts a step a task, so that a tap between them is answered
