@@ -1417,22 +1417,26 @@ test('the reports before the one on the screen are a list for a screen reader, t
   const tab = await openPage(pagePath, desktop);
   try {
     await expectScreen(['', prompt], tab);
-    const listed = () => tab.evaluate(() => Array.from(document.querySelectorAll('#reports li'), (item) => item.textContent));
+    // The list is drawn a share at a time once the program waits.
+    const listed = async (count) => {
+      await tab.waitForFunction((count) => document.querySelectorAll('#reports li').length === count, {}, count);
+      return tab.evaluate(() => Array.from(document.querySelectorAll('#reports li'), (item) => item.textContent));
+    };
     const lines = (typed) => reportOf(typed).slice(0, 3).join('\n').replace(/-/g, minus);
     // 1, -2.5 and 3 are listed; the zero of ,5 is on the screen.
     await paste('1\n-2.5\n3,5\n', tab);
     await expectScreen(report('0.000000', '0', '.......0').concat([prompt]), tab);
-    assert.deepEqual(await listed(), [lines('1'), lines('-2.5'), lines('3')]);
+    assert.deepEqual(await listed(3), [lines('1'), lines('-2.5'), lines('3')]);
     // Once the program has ended, the last one too.
     await withControl('d', tab);
     await expectScreen(report('0.000000', '0', '.......0').concat([prompt, endLine]), tab);
-    assert.deepEqual(await listed(), [lines('1'), lines('-2.5'), lines('3'), lines('0')]);
+    assert.deepEqual(await listed(4), [lines('1'), lines('-2.5'), lines('3'), lines('0')]);
     // Then 4,099 more before that of 4,100: the first 103 of them all go.
     await tab.keyboard.press('Enter');
     await expectScreen(report('0.000000', '0', '.......0').concat([prompt, endLine, '', prompt]), tab);
     await paste(integers(4100).join('\n') + '\n', tab);
     await expectScreen(reportOf('4100').concat([prompt]), tab);
-    const all = await listed();
+    const all = await listed(4000);
     assert.deepEqual([all.length, all[0], all[3999]], [4000, lines('100'), lines('4099')]);
   } finally {
     await tab.close();

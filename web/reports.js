@@ -2,8 +2,7 @@
 // The reports before the one on the screen, as a list that a screen reader
 // can go through (the terminal's rows are not shown to it), unseen. Taken
 // as text as the program clears each, and drawn when it waits, as the
-// status is: a paste of many lines costs one drawing. The list keeps the
-// latest `most`.
+// status is. The list keeps the latest `most`.
 export var most = 4000;
 var list = document.getElementById('reports');
 var waiting = []; // taken and not yet drawn, the latest `most` at most
@@ -19,14 +18,25 @@ export function keepReport(text) {
     waiting = waiting.slice(-most);
 }
 
+// Drawn a share at a time, each a task of its own, so that a paste of many
+// lines shows its last report at once and the page still takes the keys.
+var drawing = 0, share = 250;
 export function showReports() {
-  var items = waiting.slice(-most).map(function (text) {
+  if (!drawing)
+    drawing = setTimeout(drawSome);
+}
+function drawSome() {
+  drawing = 0;
+  if (waiting.length > most)
+    waiting = waiting.slice(-most);
+  var items = waiting.splice(0, share).map(function (text) {
     var item = document.createElement('li');
     item.textContent = text;
     return item;
   });
-  waiting = [];
   list.append(...items);
   for (var extra = list.childElementCount - most; extra > 0; extra--)
     list.firstElementChild.remove();
+  if (waiting.length)
+    drawing = setTimeout(drawSome);
 }
