@@ -5,7 +5,7 @@
 // little, and a notch moves three rows; once the scrollback is full, a
 // line at its top says that earlier rows have gone.
 import { term } from './terminal.js';
-import { copyLayer } from './copy-layer.js';
+import { copyLayer, coarse } from './copy-layer.js';
 
 // A wheel's notch moves three rows. Firefox counts a notch as 3 lines;
 // Chromium and WebKit give pixels, as many a notch as the system makes
@@ -156,7 +156,7 @@ function growThumb() {
 }
 
 var box = document.getElementById('terminal');
-if (window.matchMedia('(pointer: coarse)').matches)
+if (coarse.matches)
   term.onRender(function () { requestAnimationFrame(growThumb); });
 scrollByWheel(box);
 scrollByFinger([box, copyLayer]);
