@@ -40,8 +40,9 @@ typedef std::uint32_t __attribute__((__may_alias__)) float_bits;
 typedef std::uint32_t float_bits;
 #endif
 
-static bool flush_prompt; // someone may be reading the output as it comes, waiting to type
-static bool show_clear;   // someone types at a terminal that can take the clear
+static bool flush_prompt;   // someone may be reading the output as it comes, waiting to type
+static bool show_clear;     // someone types at a terminal that can take the clear
+static bool output_is_file; // or the null device: nobody reads it as it comes
 
 #ifdef _WIN32
 
@@ -55,7 +56,7 @@ static void platform_start()
 	bool input_can_wait = GetFileType(in) != FILE_TYPE_DISK;
 	bool output_is_console = GetConsoleMode(out, &mode) != 0;
 	// NUL is a character device that is not a console; nobody reads it.
-	bool output_is_file =
+	output_is_file =
 	    output_type == FILE_TYPE_DISK || (output_type == FILE_TYPE_CHAR && !output_is_console);
 
 	flush_prompt = input_can_wait && (input_is_console || !output_is_file);
@@ -96,10 +97,16 @@ static const char *failure_cause()
 	return text;
 }
 
-// The next byte of standard input, or EOF.
-static int word_byte()
+// Standard input's next bytes, at most `size`: 0 at its end, -1 where the
+// read fails. Taken from the C library's stream a byte at a time, so that
+// its text mode and its end of input stay as they have always been.
+static long read_input(char *block, [[maybe_unused]] std::size_t size)
 {
-	return std::getchar();
+	int c = std::getchar();
+	if (c == EOF)
+		return std::ferror(stdin) ? -1 : 0;
+	block[0] = static_cast<char>(c);
+	return 1;
 }
 
 static void clear_terminal()
@@ -134,7 +141,7 @@ static void platform_start()
 	struct stat in, out;
 	bool input_is_terminal = isatty(STDIN_FILENO) != 0;
 	bool input_can_wait = fstat(STDIN_FILENO, &in) != 0 || !S_ISREG(in.st_mode);
-	bool output_is_file =
+	output_is_file =
 	    fstat(STDOUT_FILENO, &out) == 0 && (S_ISREG(out.st_mode) || is_null_device(out));
 	const char *term = std::getenv("TERM");
 
@@ -146,19 +153,23 @@ static void platform_start()
 	             *term != '\0' && std::strcmp(term, "dumb") != 0;
 #ifdef __EMSCRIPTEN__
 	// Emscripten's C library buffers standard output by lines whatever it
-	// is: a pipe or a file would take ten writes for each number. They take
-	// it in blocks of the size glibc gives them.
+	// is: a pipe would take ten writes for each number. It takes it in
+	// blocks of the size glibc gives one, and a file as main sets.
 	static char block[4096];
-	if (isatty(STDOUT_FILENO) == 0)
+	if (isatty(STDOUT_FILENO) == 0 && !output_is_file)
 		std::setvbuf(stdout, block, _IOFBF, sizeof block);
 #endif
 }
 
-// The next byte of standard input, or EOF: without taking the
-// stream's lock for each of a long number's millions of bytes.
-static int word_byte()
+// As many of standard input's next bytes as one read gives, at most
+// `size`: 0 at its end, which stays the end, as it does in the C library's
+// streams, and -1 where the read fails.
+static long read_input(char *block, std::size_t size)
 {
-	return getc_unlocked(stdin);
+	static bool ended;
+	ssize_t got = ended ? 0 : read(STDIN_FILENO, block, size);
+	ended = got == 0;
+	return got;
 }
 
 // Each call that fails sets errno, and it is read only after one has.
@@ -230,13 +241,59 @@ static void check_output()
 		fail("standard output", "writing failed");
 }
 
-// The next character of standard input, or EOF at its end. A read that
-// fails ends the program.
+// Standard input is read in blocks into `input`, whose bytes [next, filled)
+// have been read and not yet taken. A number's text is scanned where it
+// lies, from `text`; the buffer grows only when one text fills it.
+static char *input;
+static std::size_t input_size, next, filled;
+static char *text; // input + next
+
+// Reads more of standard input after the bytes not yet taken, moving them
+// to the front or growing the buffer to make room first: the byte after
+// the last one read is always in the buffer. Returns false at the end of
+// the input. A read that fails, or memory running out, ends the program.
+static bool fill()
+{
+	if (next == filled)
+		next = filled = 0;
+	if (filled == input_size && next > 0) {
+		filled -= next;
+		std::memmove(input, input + next, filled);
+		next = 0;
+	}
+	if (filled == input_size) {
+		std::size_t size = input_size ? 2 * input_size : 65536;
+		char *grown =
+		    size > input_size ? static_cast<char *>(std::realloc(input, size)) : nullptr;
+		if (grown == nullptr) {
+			errno = ENOMEM;
+			fail("standard input", "reading failed");
+		}
+		input = grown;
+		input_size = size;
+	}
+	text = input + next;
+	long got = read_input(input + filled, input_size - filled);
+	if (got < 0)
+		fail("standard input", "reading failed");
+	filled += static_cast<std::size_t>(got);
+	return got > 0;
+}
+
+// The next byte of standard input, left untaken, or EOF at its end.
+static int peek()
+{
+	if (next == filled && !fill())
+		return EOF;
+	return static_cast<unsigned char>(input[next]);
+}
+
+// The next byte of standard input, taken, or EOF at its end.
 static int next_char()
 {
-	int c = word_byte();
-	if (c == EOF && std::ferror(stdin))
-		fail("standard input", "reading failed");
+	int c = peek();
+	if (c != EOF)
+		next++;
 	return c;
 }
 
@@ -250,17 +307,14 @@ static void drop_line()
 	while (!is_line_end(c) && c != EOF);
 }
 
-// Reads the input for as long as it matches `mark`, and puts back the first
+// Takes the input for as long as it matches `mark`, and leaves the first
 // byte that does not; returns how many matched.
 static std::size_t take(const unsigned char *mark, std::size_t length)
 {
 	for (std::size_t i = 0; i < length; i++) {
-		int c = next_char();
-		if (c != mark[i]) {
-			if (c != EOF)
-				std::ungetc(c, stdin);
+		if (peek() != mark[i])
 			return i;
-		}
+		next++;
 	}
 	return length;
 }
@@ -291,69 +345,29 @@ static bool skip_byte_order_mark()
 
 // ---- The number's text ----------------------------------------------------
 
-// The bytes of a word of the input (the text up to white space, where no
-// number's text holds any) from where the next number begins: as far as any
-// C library could take them as a number, and the byte after them, which
-// begins the rest of the word. The rest of the word stays unread.
-static char *text;
-static std::size_t text_size, text_length;
+// A word of the input is the text up to white space, where no number's text
+// holds any. The scanner reads a word from where the next number begins, at
+// `text`, as far as any C library could take it as a number, and the byte
+// after that, which begins the rest of the word. What lies further is read
+// from the system only once the scanner asks for it.
 
-// Grows the text's buffer. Memory running out ends the program, as a read
-// that fails.
-static void grow_text()
-{
-	std::size_t size = text_size ? 2 * text_size : 256;
-	char *grown = size > text_size ? static_cast<char *>(std::realloc(text, size)) : nullptr;
-	if (grown == nullptr) {
-		errno = ENOMEM;
-		fail("standard input", "reading failed");
-	}
-	text = grown;
-	text_size = size;
-}
-
-// Adds a byte to the text, keeping room for the zero that ends it for
-// sscanf.
-static inline void append(int c)
-{
-	if (text_length + 1 >= text_size)
-		grow_text();
-	text[text_length++] = static_cast<char>(c);
-}
-
-// Skips the white space before a word and takes its first byte into the
-// text. Returns false at the end of input.
+// Skips the white space before a word. Returns false at the end of input.
 static bool start_word()
 {
-	int c;
-	do
-		c = next_char();
-	while (is_space(c));
-	if (c == EOF)
-		return false;
-	append(c);
-	return true;
+	while (is_space(peek()))
+		next++;
+	text = input + next;
+	return next < filled;
 }
 
-// The byte at `at` of the word, read into the text when it is the next; -1
-// where the word has ended, at white space, which is left unread, or at the
-// end of the input. A read that fails ends the program.
+// The byte at `at` of the word, read from the system when it is the next;
+// -1 where the word has ended, at white space or at the end of the input.
 static inline int byte_at(std::size_t at)
 {
-	if (at < text_length)
-		return static_cast<unsigned char>(text[at]);
-	int c = word_byte();
-	if (c == EOF) {
-		if (std::ferror(stdin))
-			fail("standard input", "reading failed");
+	if (next + at == filled && !fill())
 		return -1;
-	}
-	if (is_space(c)) {
-		std::ungetc(c, stdin);
-		return -1;
-	}
-	append(c);
-	return c;
+	int c = static_cast<unsigned char>(text[at]);
+	return is_space(c) ? -1 : c;
 }
 
 static bool is_digit(int c)
@@ -491,7 +505,7 @@ static std::size_t library_length(const number_text &t)
 	int taken = 0;
 
 	if (t.kind == letters) {
-		char after = text[t.length];
+		char after = text[t.length]; // within the input's buffer, as fill keeps it
 		text[t.length] = '\0';
 		if (std::sscanf(text, "%f%n", &als_gleitkomma, &taken) != 1)
 			taken = 0;
@@ -522,13 +536,6 @@ static number_text cut(number_text t, std::size_t taken)
 	for (std::size_t *at : {&t.digits, &t.point, &t.fraction, &t.mark, &t.exponent, &t.length})
 		*at = std::min(*at, taken);
 	return t;
-}
-
-// Drops the first `taken` bytes of the text; the rest of the word follows.
-static void consume(std::size_t taken)
-{
-	text_length -= taken;
-	std::memmove(text, text + taken, text_length);
 }
 
 // ---- Its nearest value ----------------------------------------------------
@@ -682,14 +689,13 @@ static int read_number()
 			return 0;
 		}
 	}
-	if (text_length == 0 && !start_word())
+	if (!start_word())
 		return EOF;
 	number_text t = scan();
 	std::size_t taken = t.plain;
 	if (taken == 0 && t.kind != not_a_number)
 		taken = library_length(t);
 	if (taken == 0) {
-		text_length = 0;
 		drop_line();
 		return 0;
 	}
@@ -698,7 +704,7 @@ static int read_number()
 		float value = t.kind == hexadecimal ? hexadecimal_value(t) : decimal_value(t);
 		als_gleitkomma = t.negative ? -value : value;
 	}
-	consume(taken);
+	next += taken;
 	return 1;
 }
 
@@ -794,7 +800,13 @@ static void put_value(std::uint32_t bits)
 
 int main()
 {
+	static char output_block[65536];
+
 	platform_start();
+	// A file takes the reports in blocks larger than the C library's few
+	// KiB: each write costs the system more than its bytes do.
+	if (output_is_file)
+		std::setvbuf(stdout, output_block, _IOFBF, sizeof output_block);
 	for (;;) {
 		rr = 7;
 		p = reinterpret_cast<float_bits *>(&als_gleitkomma);

@@ -97,6 +97,10 @@ const std::vector<Case> cases = {
     // letter after it the first of the next: a word cut by the end of a
     // read is taken whole.
     {"sign_at_the_end_of_a_read", std::string(4095, ' ') + "-x\n5\n", {zero, five}},
+    // The same where the program reads blocks of 64 KiB itself.
+    {"number_across_the_end_of_a_block",
+     std::string(65534, ' ') + "-2.5\n5\n",
+     {{"-2.500000", "-1071644672", "C0200000"}, five}},
 
     // Words of infinities and NaNs, and letters after a number; the lines
     // that end inside such a word are in words_cut_short below.
@@ -359,10 +363,12 @@ std::size_t expect_well_formed(const std::string &out)
 	return count;
 }
 
-// Numbers' texts of each size that the program's buffer takes, the sizes
-// around it, and a number after them: a NaN with its parentheses, which the
-// C library is given as it is, and a decimal number, which the program
-// takes itself. (The sanitizers' legs see a write beyond the buffer.)
+// Numbers' texts of each size that the program's input buffer takes, from
+// its first block of 64 KiB, the sizes around it, and a number after them:
+// a NaN with its parentheses, which the C library is given as it is, and a
+// decimal number, which the program takes itself. Each starts where the
+// ones before it left off, so that the buffer is also moved before it
+// grows. (The sanitizers' legs see a read or write beyond the buffer.)
 TEST(Hostile, TextsOfEachBufferSizeAndAroundIt)
 {
 	const Report half = {"0.500000", "1056964608", "3F000000"};
@@ -371,7 +377,7 @@ TEST(Hostile, TextsOfEachBufferSizeAndAroundIt)
 	bool takes_parentheses = program_under_test.node || glibc_after_2_36();
 	std::string input;
 	std::vector<Report> reports;
-	for (std::size_t size = 256; size <= 8192; size *= 2)
+	for (std::size_t size = 65536; size <= 262144; size *= 2)
 		for (std::size_t length : {size - 1, size, size + 1}) {
 			input += "nan(" + std::string(length - 5, '0') + ")\n";
 			reports.push_back(nan);

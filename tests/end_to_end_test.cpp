@@ -300,10 +300,26 @@ TEST(Flush, NumbersFromAFileAreWrittenInBlocks)
 	for (int i = 0; i < 1000; i++)
 		input += std::to_string(i) + "\n";
 	long long writes;
-	Outcome r = run_counting_writes(input, writes);
+	Outcome r = run_counting_writes(input, Stdout::pipe, writes);
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(lines_after(r.out, "As integer: ").size(), 1000u);
 	EXPECT_LT(writes, 100);
+}
+
+// A file takes the reports in blocks of 64 KiB: 10,000 reports, some
+// 1.1 MB, take a write for each block, not one for each few KiB.
+TEST(Flush, NumbersToAFileAreWrittenInLargeBlocks)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "counted through Linux's /proc";
+	std::string input;
+	for (int i = 0; i < 10000; i++)
+		input += std::to_string(i) + "\n";
+	long long writes;
+	Outcome r = run_counting_writes(input, Stdout::file, writes);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(lines_after(r.out, "As integer: ").size(), 10000u);
+	EXPECT_LE(writes, static_cast<long long>(r.out.size() / 65536 + 2));
 }
 
 // With standard output a file, or /dev/null, and standard input not a

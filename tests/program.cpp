@@ -251,11 +251,14 @@ static int temporary_file(const std::string &contents)
 	return fd;
 }
 
-Outcome run(const std::string &input, Stdin in, Stdout out, const std::vector<std::string> &args)
+// `run`, counting the program's writes in `writes` where it is not null.
+static Outcome run_counted(const std::string &input, Stdin in, Stdout out,
+                           const std::vector<std::string> &args, long long *writes)
 {
 	int in_fd = in == Stdin::file ? temporary_file(input) : a_pipe;
 	int out_fd = out == Stdout::file ? temporary_file("") : a_pipe;
-	Outcome result = run_with(in == Stdin::file ? "" : input, in_fd, out_fd, args);
+	Outcome result =
+	    run_with(in == Stdin::file ? "" : input, in_fd, out_fd, args, {}, -1, writes);
 	if (out_fd >= 0) {
 		lseek(out_fd, 0, SEEK_SET);
 		while (read_some(out_fd, result.out)) {
@@ -265,6 +268,11 @@ Outcome run(const std::string &input, Stdin in, Stdout out, const std::vector<st
 	if (in_fd >= 0)
 		close(in_fd);
 	return finish(result);
+}
+
+Outcome run(const std::string &input, Stdin in, Stdout out, const std::vector<std::string> &args)
+{
+	return run_counted(input, in, out, args, nullptr);
 }
 
 // An 80 x 24 pseudo-terminal, both of its sides closed on exec.
@@ -305,12 +313,9 @@ Outcome run_short_of_memory(const std::string &input, long bytes)
 	return finish(result);
 }
 
-Outcome run_counting_writes(const std::string &input, long long &writes)
+Outcome run_counting_writes(const std::string &input, Stdout out, long long &writes)
 {
-	int in_fd = temporary_file(input);
-	Outcome result = run_with("", in_fd, a_pipe, {}, {}, -1, &writes);
-	close(in_fd);
-	return finish(result);
+	return run_counted(input, Stdin::file, out, {}, &writes);
 }
 
 Outcome run_instead(const std::vector<std::string> &command, const std::string &input)

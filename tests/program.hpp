@@ -48,9 +48,9 @@ Outcome run_on_terminal(const std::string &input, Stdin in, const char *term = "
 Outcome run_short_of_memory(const std::string &input, long bytes);
 
 // Runs the program to its end with `input` in a file on standard input and
-// standard output a pipe; `writes` is how many write calls it made (Linux
-// only, from /proc).
-Outcome run_counting_writes(const std::string &input, long long &writes);
+// standard output a pipe or a file; `writes` is how many write calls it made
+// (Linux only, from /proc).
+Outcome run_counting_writes(const std::string &input, Stdout out, long long &writes);
 
 // Runs another command to its end, as `run` runs the program: one that
 // starts the program in its own way.

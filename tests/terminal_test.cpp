@@ -41,6 +41,22 @@ TEST(Terminal, ClearsBeforeEachReportAndEndsAtCtrlD)
 	EXPECT_EQ(t.wait(), 0);
 }
 
+// Ctrl-D sends a number typed without Enter; a second one ends the input
+// for good, and the program ends after the number's report, as at a
+// Ctrl-D on an empty line.
+TEST(Terminal, EndsAtASecondCtrlDAfterANumberWithoutEnter)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "no pseudo-terminal for the Windows build";
+	Session t(Session::terminal);
+	EXPECT_EQ(t.read_through(shown_prompt), shown_prompt);
+	t.type("1.5\x04\x04");
+	const std::string report =
+	    "Number: 1.500000\r\nAs integer: 1069547520\r\nAs hexadecimal = 3FC00000\r\n";
+	EXPECT_EQ(t.read_to_end(), "1.5" + clear + report + shown_prompt + "\r\n");
+	EXPECT_EQ(t.wait(), 0);
+}
+
 struct TermCase {
 	const char *name;
 	const char *term; // null: unset
