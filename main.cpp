@@ -249,8 +249,8 @@ static std::size_t input_size, next, filled;
 static char *text; // input + next
 
 // Reads more of standard input after the bytes not yet taken, moving them
-// to the front or growing the buffer to make room first: the byte after
-// the last one read is always in the buffer. Returns false at the end of
+// to the front or growing the buffer to make room first: there is always
+// room for a byte after the last one read. Returns false at the end of
 // the input. A read that fails, or memory running out, ends the program.
 static bool fill()
 {
