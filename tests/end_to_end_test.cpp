@@ -291,36 +291,26 @@ TEST(Errors, PromptBeforeAReadErrorReachesAFile)
 }
 
 // A file on the input never waits, and the output is written in blocks:
-// 1,000 reports, some 100 kB, take a few dozen writes, not one a prompt.
+// 10,000 reports, some 1.1 MB, take a few hundred writes into a pipe, in
+// the C library's blocks of 4 KiB, not one a prompt; into a file, in
+// blocks of 64 KiB, a few dozen. The bounds leave room for Node.js's
+// writes of its own.
 TEST(Flush, NumbersFromAFileAreWrittenInBlocks)
-{
-	if (program_under_test.windows)
-		GTEST_SKIP() << "counted through Linux's /proc";
-	std::string input;
-	for (int i = 0; i < 1000; i++)
-		input += std::to_string(i) + "\n";
-	long long writes;
-	Outcome r = run_counting_writes(input, Stdout::pipe, writes);
-	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(lines_after(r.out, "As integer: ").size(), 1000u);
-	EXPECT_LT(writes, 100);
-}
-
-// A file takes the reports in blocks of 64 KiB: 10,000 reports, some
-// 1.1 MB, take a write for each block, not one for each few KiB. Less
-// than one for each 16 KiB leaves room for Node.js's writes of its own.
-TEST(Flush, NumbersToAFileAreWrittenInLargeBlocks)
 {
 	if (program_under_test.windows)
 		GTEST_SKIP() << "counted through Linux's /proc";
 	std::string input;
 	for (int i = 0; i < 10000; i++)
 		input += std::to_string(i) + "\n";
-	long long writes;
-	Outcome r = run_counting_writes(input, Stdout::file, writes);
-	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(lines_after(r.out, "As integer: ").size(), 10000u);
-	EXPECT_LT(writes, static_cast<long long>(r.out.size() / 16384));
+	for (Stdout out : {Stdout::pipe, Stdout::file}) {
+		SCOPED_TRACE(out == Stdout::pipe ? "into a pipe" : "into a file");
+		long long writes;
+		Outcome r = run_counting_writes(input, out, writes);
+		EXPECT_EQ(r.status, 0);
+		EXPECT_EQ(lines_after(r.out, "As integer: ").size(), 10000u);
+		std::size_t bytes_a_write = out == Stdout::pipe ? 1024 : 16384;
+		EXPECT_LT(writes, static_cast<long long>(r.out.size() / bytes_a_write));
+	}
 }
 
 // With standard output a file, or /dev/null, and standard input not a
