@@ -293,7 +293,7 @@ TEST(Errors, PromptBeforeAReadErrorReachesAFile)
 // A file on the input never waits, and the output is written in blocks:
 // 10,000 reports, some 1.1 MB, take a few hundred writes into a pipe, in
 // the C library's blocks of 4 KiB, not one a prompt; into a file, in
-// blocks of 64 KiB, a few dozen. The bounds leave room for Node.js's
+// blocks of 64 KiB, some twenty. The bounds leave room for Node.js's
 // writes of its own.
 TEST(Flush, NumbersFromAFileAreWrittenInBlocks)
 {
