@@ -719,7 +719,7 @@ function panelOf({ bits, kind, value, up, down, error, shortest }) {
     return rows;
   }
   rows['Exact value stored'] = (s ? minus : '') + exactDecimal(value[0], value[1]);
-  rows['The shortest text that is stored as these bits'] = shortest.split('-').join(minus);
+  rows['The text of fewest significant digits that is stored as these bits'] = shortest.split('-').join(minus);
   const [above, below] = s ? [down, up] : [up, down];
   const none = 'none: the next one is ' + (s ? minus : '+') + 'infinity';
   rows['Gap to the next value up'] = above === null ? none : power(above);
@@ -901,6 +901,18 @@ function layoutOf(tab) {
 const apart = (a, b) => a.right <= b.left + 1 || b.right <= a.left + 1 ||
   a.bottom <= b.top + 1 || b.bottom <= a.top + 1;
 
+// The layout once READY says it is: the terminal is fitted to a new box at
+// a frame of its own, which a machine under load may draw late. After 5 s,
+// the layout as it is.
+async function settledLayout(tab, ready) {
+  let layout = await layoutOf(tab);
+  for (let waited = 0; waited < 5000 && !ready(layout); waited += 100) {
+    await pause(100);
+    layout = await layoutOf(tab);
+  }
+  return layout;
+}
+
 async function fold(tab) {
   const summary = await tab.evaluate(() => {
     const { x, y, width, height } = document.querySelector('#panel summary').getBoundingClientRect();
@@ -923,10 +935,11 @@ for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phon
     await tab.keyboard.press('Enter');
     await tab.keyboard.type('7');
     await expectScreen(reportOf('0.1').concat([prompt + ' 7']), tab);
-    layout = await layoutOf(tab);
+    const beside = (open) => side === 'beside' ? open.panel.left >= open.terminal.right - 1 :
+      open.panel.top >= open.terminal.bottom - 1;
+    layout = await settledLayout(tab, beside);
     assert.ok(layout.open && layout.focused && !layout.wide, JSON.stringify(layout));
-    assert.ok(side === 'beside' ? layout.panel.left >= layout.terminal.right - 1 :
-      layout.panel.top >= layout.terminal.bottom - 1, JSON.stringify(layout));
+    assert.ok(beside(layout), JSON.stringify(layout));
     assert.ok(apart(layout.panel, layout.terminal) && apart(layout.panel, layout.field), JSON.stringify(layout));
     await screenshot(tab, 'float-inspector-panel-' + (side === 'beside' ? 'desktop' : 'phone'));
     if (side === 'below') {
@@ -935,7 +948,7 @@ for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phon
       await tab.setViewport({ ...viewport, width: Math.max(viewport.width, session.narrowest), height: 420 });
       await tab.waitForFunction(() => innerHeight === 420);
       await expectScreen(reportOf('0.1').concat([prompt + ' 7']), tab);
-      const small = await layoutOf(tab);
+      const small = await settledLayout(tab, (small) => apart(small.panel, small.terminal));
       assert.ok(small.field.top >= 0 && small.field.bottom <= 420 && apart(small.panel, small.field) &&
         apart(small.panel, small.terminal), JSON.stringify(small));
       await tab.setViewport({ ...viewport, width: Math.max(viewport.width, session.narrowest) });
@@ -946,15 +959,9 @@ for (const [name, viewport, side] of [['a desktop', desktop, 'beside'], ['a phon
     await fold(tab);
     await tab.keyboard.type('5');
     await expectScreen(reportOf('0.1').concat([prompt + ' 75']), tab);
-    // The terminal is fitted to its new box at a frame of its own, which a
-    // machine under load may draw late.
     const grown = (folded) => folded.terminal.bottom > layout.terminal.bottom + 1 ||
       folded.terminal.right > layout.terminal.right + 1;
-    let folded = await layoutOf(tab);
-    for (let tries = 0; tries < 50 && !grown(folded); tries++) {
-      await pause(100);
-      folded = await layoutOf(tab);
-    }
+    const folded = await settledLayout(tab, grown);
     assert.ok(!folded.open && folded.focused && !folded.wide, JSON.stringify(folded));
     assert.ok(grown(folded), JSON.stringify([layout, folded]));
     assert.ok(apart(folded.panel, folded.terminal) && apart(folded.panel, folded.field), JSON.stringify(folded));
@@ -1370,10 +1377,13 @@ test('a line longer than the rows below the prompt: the screen moves up, the who
 });
 
 // What the panel says of text that is no number: the text, that nothing
-// was read and that the program stores 0; or null.
-function unreadNote(text) {
-  return '\u201c' + text + '\u201d is not a number: nothing was read, and the program stores 0 for it.';
+// was read and that the program stores 0; that the number READ before it
+// in its word was read; and ADVICE.
+function unreadNote(text, read = '', advice = '') {
+  return '\u201c' + text + '\u201d is not a number: nothing was read, and the program stores 0 for it.' +
+    (read && ' The ' + read + ' before it was read, and reported before this one.') + advice;
 }
+const withAPoint = (number) => ' A decimal number is written with a point: ' + number + '.';
 
 test('the panel says which text was not a number, that nothing was read and that 0 is stored', async () => {
   const tab = await openPage(pagePath, desktop);
@@ -1384,13 +1394,16 @@ test('the panel says which text was not a number, that nothing was read and that
   });
   // The line, and the text of it that the program could not read: after 3,
   // after 1.5, after 1e5 (the rest of the word), or all of it.
-  for (const [line, text] of [['3,14', ',14'], ['hello', 'hello'], ['1.5\u{1F600}', '\u{1F600}'], ['1e5x', 'x'],
-    ['.', '.'], ['2 0.5 -', '-'], ['x'.repeat(60), 'x'.repeat(40) + '\u2026'], ['0', null], ['5e-401', null]]) {
+  // A comma between digits is the decimal point of many a keyboard.
+  for (const [line, text, read, advice] of [['3,14', ',14', '3', withAPoint('3.14')], ['hello', 'hello'],
+    ['-2,5', ',5', minus + '2', withAPoint(minus + '2.5')], ['1.5,25', ',25', '1.5'], ['3,x', ',x', '3'],
+    ['1.5\u{1F600}', '\u{1F600}', '1.5'], ['1e5x', 'x', '1e5'], ['.', '.'], ['2 0.5 -', '-'],
+    ['x'.repeat(60), 'x'.repeat(40) + '\u2026'], ['0', null], ['5e-401', null]]) {
     await tab.evaluate(() => { document.querySelector('[role=status]').textContent = ''; });
     await paste(line + '\n', tab);
     await tab.waitForFunction(() => document.querySelector('[role=status]').textContent);
     const [fields, rows] = await panelShown(tab);
-    assert.deepEqual([fields, await note()], [fieldsOf(0), text && unreadNote(text)], line);
+    assert.deepEqual([fields, await note()], [fieldsOf(0), text && unreadNote(text, read, advice)], line);
     if (text)
       assert.equal(rows['Error: stored minus typed'], 'none: nothing was read', line);
   }
@@ -1481,7 +1494,8 @@ async function printed(tab, format) {
   try {
     const pdf = path.join(folder, 'page.pdf');
     fs.writeFileSync(pdf, await tab.pdf({ format, printBackground: false }));
-    const text = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
+    // Its ligatures as the letters they join.
+    const text = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' }).replace(/\ufb01/g, 'fi').replace(/\ufb02/g, 'fl');
     execFileSync('pdftoppm', ['-r', '30', pdf, path.join(folder, 'sheet')]);
     const sheets = fs.readdirSync(folder).filter((name) => name.endsWith('.ppm')).sort().map((name) => {
       const data = fs.readFileSync(path.join(folder, name));
@@ -1917,6 +1931,16 @@ test('once the scrollback has dropped rows, a line at its top says so', async ()
   await shifted(tab, 'Home');
   await tab.waitForFunction(() => document.getElementById('dropped').checkVisibility());
   assert.equal(await note(), 'Earlier reports are gone: the scrollback keeps 20,000 lines, Save session 1,000,000.');
+  // It covers no row: the first row kept, and every other in view, is
+  // below it.
+  const [covered, inView] = await tab.evaluate(() => {
+    const below = document.getElementById('dropped').getBoundingClientRect().bottom;
+    const view = document.querySelector('#terminal .xterm').getBoundingClientRect();
+    const rows = Array.from(document.querySelectorAll('.xterm-rows > div'), (row) => row.getBoundingClientRect())
+      .filter((row) => row.top < view.bottom - 0.5);
+    return [rows.filter((row) => row.top < below - 0.5 || row.bottom > view.bottom + 0.5).length, rows.length];
+  });
+  assert.deepEqual([covered, inView > 10], [0, true]);
   await shifted(tab, 'PageDown');
   assert.equal(await note(), false);
   await tab.close();
@@ -1936,6 +1960,8 @@ test('the session saved as a file and copied: every line, from the controls and 
     await expectScreen(['', prompt], tab);
     await tab.keyboard.type('0.1');
     await tab.keyboard.press('Enter');
+    await expectScreen(reportOf('0.1').concat([prompt]), tab);
+    assert.equal(await asksBeforeLeaving(tab), true, 'typed');
     await paste(integers(1000).join('\n') + '\n', tab);
     await expectScreen(reportOf('1000').concat([prompt]), tab);
     const expected = sessionOf(['0.1'].concat(integers(1000)));
@@ -1971,6 +1997,8 @@ test('the session saved as a file and copied: every line, from the controls and 
       assert.deepEqual(files.map(([name]) => name.replace(/ ?\(1\)/, '')), ['float-inspector-session.txt']);
       assert.ok(files[0][1] === expected, 'the saved file is not the session');
       assert.ok(await tab.evaluate(() => document.activeElement.id === 'line'));
+      // Saved, it is left without a question.
+      assert.equal(await asksBeforeLeaving(tab), false, 'saved');
     }
     if (engine !== 'webkit')
       assert.deepEqual(await axeViolations(tab), [], 'saved');
@@ -2045,7 +2073,7 @@ function instrumentShown(tab) {
   return tab.evaluate(() => {
     const switches = Array.from(document.querySelectorAll('#bit-strip [role=switch]'));
     const shortest = Array.from(document.querySelectorAll('#panel dl > div'))
-      .find((item) => item.querySelector('dt').textContent === 'The shortest text that is stored as these bits');
+      .find((item) => item.querySelector('dt').textContent === 'The text of fewest significant digits that is stored as these bits');
     return {
       digits: switches.map((button) => button.textContent).join(''),
       checked: switches.map((button) => button.getAttribute('aria-checked') === 'true' ? '1' : '0').join(''),
@@ -2305,8 +2333,14 @@ test('the pattern field types the text of eight hexadecimal or 32 binary digits,
 // 123456789 lies 5/8 of the gap 8 above 123456784 = 15432098 * 8;
 // 16777217 is halfway between 2^24 and 2^24 + 2; 3.4028236e38 lies
 // (3.4028236e38 - (2^24 - 1) * 2^104) / 2^104 = 0.6588 of the way from the
-// largest finite to 2^128; 7e-46 * 2^149 = 0.49954; 0.5 is exact. The ends
-// are named by their exact values, the panel's minus U+2212.
+// largest finite to 2^128; 7e-46 * 2^149 = 0.49954; 0.5 is exact. Only a
+// tie is 50%, and only the ends 0% and 100%: 1 + 2^-24 plus or minus
+// 10^-34 lies 10^-34 / 2^-23 = 8.4e-28 of the gap from halfway; the
+// overflow threshold (2^24 - 1/2) * 2^104 less 1 lies 1 / 2^104 short of
+// halfway from the largest finite to 2^128; 1e-50 * 2^149 = 7.14e-6 (0.001%),
+// 1e-300 * 2^149 = 7.1e-256; 0.5 + 10^-31 lies 10^-31 / 2^-24 = 1.7e-24
+// of the way from 0.5 to 0.5 + 2^-24. The ends are named by their exact
+// values, every minus U+2212, the typed number's too.
 test('the number line: below, above, halfway, exact, overflow, underflow', async () => {
   const tab = await openPage(pagePath, desktop);
   await expectScreen(['', prompt], tab);
@@ -2314,7 +2348,8 @@ test('the number line: below, above, halfway, exact, overflow, underflow', async
   const halfway = (value) => 'it is exactly halfway, so the one whose last bit is 0 is stored: ' + value + '.';
   const overflow = 'it is beyond the largest finite value by half a gap or more, so infinity is stored.';
   const largest = ((two(24) - 1n) * two(104)).toString(), least = exactDecimal(1n, two(149));
-  const tie = exactDecimal(1n, two(150));
+  const tie = exactDecimal(1n, two(150)), one = exactDecimal(two(23) + 1n, two(23));
+  const threshold = ((two(25) - 1n) * two(103)).toString();
   // typed, bits, left, right, the stored end, where, why, at
   const cases = [
     ['0.7', 0x3F333333, exactDecimal(11744051n, two(24)), exactDecimal(11744052n, two(24)), 0, '20%', nearer, 0.2],
@@ -2322,9 +2357,19 @@ test('the number line: below, above, halfway, exact, overflow, underflow', async
     ['123456789', 0x4CEB79A3, '123456784', '123456792', 1, '62.5%', nearer, 0.625],
     ['16777217', 0x4B800000, '16777216', '16777218', 0, '50%', halfway, 0.5],
     ['-16777217', 0xCB800000, minus + '16777218', minus + '16777216', 1, '50%', halfway, 0.5],
+    ['1.0000000596046447753906250000000001', 0x3F800001, '1', one, 1, 'just over 50%', nearer, 0.5],
+    ['1.0000000596046447753906249999999999', 0x3F800000, '1', one, 0, 'just under 50%', nearer, 0.5],
+    [threshold.slice(0, -1) + '7', 0x7F7FFFFF, largest, '+infinity', 0, 'just under 50%', nearer, 0.5],
     ['3.4028236e38', 0x7F800000, largest, '+infinity', 1, '65.9%', () => overflow, 0.6588],
     ['1e39', 0x7F800000, largest, '+infinity', 1, null, () => overflow, 1],
+    ['-1e39', 0xFF800000, minus + 'infinity', minus + largest, 0, null,
+      () => 'its magnitude is beyond the largest finite value by half a gap or more, so minus infinity is stored.', 0],
     ['7e-46', 0x00000000, '0', least, 0, '49.95%', () => 'it is below half the least subnormal, so zero is stored.', 0.4995],
+    ['-1e-46', 0x80000000, minus + least, minus + '0', 1, '92.9%',
+      () => 'its magnitude is below half the least subnormal, so minus zero (' + minus + '0) is stored.', 0.9286],
+    ['1e-50', 0x00000000, '0', least, 0, '0.001%', () => 'it is below half the least subnormal, so zero is stored.', 0],
+    ['1e-300', 0x00000000, '0', least, 0, 'just over 0%', () => 'it is below half the least subnormal, so zero is stored.', 0],
+    ['0.5000000000000000000000000000001', 0x3F000000, '0.5', exactDecimal(two(23) + 1n, two(24)), 0, 'just over 0%', nearer, 0],
     // 2^-150, half the least subnormal, written in full: a tie, to 0.
     [tie, 0x00000000, '0', least, 0, '50%', halfway, 0.5],
     ['0.5', 0x3F000000],
@@ -2340,16 +2385,19 @@ test('the number line: below, above, halfway, exact, overflow, underflow', async
       return [note.textContent, (mark.left + 1 - box.left) / box.width, line.getAttribute('aria-label'),
         Array.from(line.querySelectorAll('.ends .label'), (label) => label.textContent)];
     });
+    const said = typed.split('-').join(minus);
     if (left === undefined) {
-      assert.deepEqual(shown, [typed + ' is stored exactly.', null, null, null], typed);
+      assert.deepEqual(shown, [said + ' is stored exactly.', null, null, null], typed);
       continue;
     }
     const stored = end ? right : left;
-    const place = where ? where + ' of the way from ' + left + ' to ' + right : 'beyond the right end of this line';
-    assert.equal(shown[0], typed + ' lies ' + place + ': ' + why(stored), typed);
+    const place = where ? where + ' of the way from ' + left + ' to ' + right
+      : 'beyond the ' + (at ? 'right' : 'left') + ' end of this line';
+    assert.equal(shown[0], said + ' lies ' + place + ': ' + why(stored), typed);
     assert.ok(Math.abs(shown[1] - at) < 0.01, typed + ' at ' + shown[1]);
-    assert.equal(shown[2], 'A number line from ' + left + ' to ' + right + ', the midpoint between them, and ' +
-      typed + ' ' + place + '; ' + stored + ' marked as stored.', typed);
+    // The picture's name is short: the sentence says the values.
+    const short = said.length > 14 ? said.slice(0, 13) + '\u2026' : said;
+    assert.equal(shown[2], 'A number line of where ' + short + ' lies between the two floats around it', typed);
     assert.deepEqual(shown[3], [left + (end ? '' : '\nstored'), right + (end ? '\nstored' : '')], typed);
   }
   await tab.close();
@@ -2387,6 +2435,243 @@ test('axe-core finds nothing to fault in the panel\'s controls, a note and a num
   assert.deepEqual(await axeViolations(tab), []);
   await typeAndWait('16777217', 0x4B800000, tab);
   assert.deepEqual(await axeViolations(tab), []);
+  await tab.close();
+});
+
+// After a click on any of the panel's buttons the keys go to the line (to
+// the pattern's field after Type them); a button reached from the keyboard
+// keeps the focus, to be pressed again, and one that its own press
+// disables gives it to another step. 0.1 is 3DCCCCCD: Next up twice is
+// 3DCCCCCF; the largest finite's Next up is infinity, and 00800000's
+// exponent one down is 0.
+test('a click on a button leaves the keys with the line; a button pressed from the keyboard keeps them', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  const active = () => tab.evaluate(() => document.activeElement.id ||
+    document.activeElement.closest('#panel') && document.activeElement.textContent || document.activeElement.tagName);
+  const click = async (selector, text = null) => {
+    const [x, y] = await centreOf(selector, tab, text);
+    await tab.mouse.click(x, y);
+  };
+  const typed = async (text, bits, what) => {
+    await tab.keyboard.type(text);
+    await tab.keyboard.press('Enter');
+    await expectReportOf(bits, tab);
+    assert.equal(await active(), 'line', what);
+  };
+  await typeAndWait('0.1', 0x3DCCCCCD, tab);
+  await click('#panel .steps button', 'Next up');
+  await expectReportOf(0x3DCCCCCE, tab);
+  await typed('2.5', 0x40200000, 'after Next up');
+  await click('#panel .examples button', '16777217');
+  await expectReportOf(0x4B800000, tab);
+  await typed('3', 0x40400000, 'after an example');
+  await click(bitSelector(31));
+  await expectReportOf(0xC0400000, tab);
+  await typed('7', 0x40E00000, 'after a bit');
+  await click('#pattern');
+  await tab.keyboard.type('3F800000');
+  await click('#panel form button');
+  await expectReportOf(0x3F800000, tab);
+  assert.equal(await active(), 'pattern', 'after Type them');
+  // From the keyboard: Enter on Next up, twice.
+  await typeAndWait('0.1', 0x3DCCCCCD, tab);
+  await tab.evaluate(() => Array.from(document.querySelectorAll('#panel .steps button'))
+    .find((button) => button.textContent === 'Next up').focus());
+  await tab.keyboard.press('Enter');
+  await expectReportOf(0x3DCCCCCE, tab);
+  await tab.keyboard.press('Enter');
+  await expectReportOf(0x3DCCCCCF, tab);
+  assert.equal(await active(), 'Next up', 'pressed from the keyboard');
+  for (const [typed, start, step, bits] of [['3.4028235e38', 0x7F7FFFFF, 'Next up', 0x7F800000],
+    ['1.1754944e-38', 0x00800000, 'Exponent \u2212 1', 0x00000000]]) {
+    await typeAndWait(typed, start, tab);
+    await tab.evaluate((step) => Array.from(document.querySelectorAll('#panel .steps button'))
+      .find((button) => button.textContent === step).focus(), step);
+    await tab.keyboard.press(' ');
+    await expectReportOf(bits, tab);
+    assert.ok(await tab.evaluate(() => document.activeElement.matches('#panel .steps button:enabled, #line')),
+      step + ' disabled: the focus went to ' + await active());
+  }
+  await tab.close();
+});
+
+// The page's one live region, the status: what it said, in order.
+function recordStatus(tab) {
+  return tab.evaluate(() => {
+    window.statusSaid = [];
+    const status = document.getElementById('status');
+    new MutationObserver(() => window.statusSaid.push(status.textContent))
+      .observe(status, { childList: true, characterData: true, subtree: true });
+  });
+}
+
+test('what the panel says of an action that types nothing, the status says too', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await typeAndWait('inf', 0x7F800000, tab);
+  await recordStatus(tab);
+  const said = () => tab.evaluate(() => window.statusSaid);
+  await tab.evaluate((selector) => document.querySelector(selector).click(), bitSelector(0));
+  const nan = (await instrumentShown(tab)).note;
+  assert.match(nan, /^7F800001 is a NaN that cannot be typed/);
+  assert.deepEqual(await said(), [nan]);
+  await tab.evaluate(() => {
+    document.getElementById('pattern').value = 'xyz';
+    document.querySelector('#panel form button').click();
+  });
+  const wrong = 'Not a pattern: give 8 hexadecimal digits, 0-9 and A-F, with or without 0x, or 32 binary digits, 0 and 1.';
+  assert.deepEqual(await said(), [nan, wrong]);
+  // A bit pressed while a paste is read.
+  const [x, y] = await centreOf('#terminal', tab);
+  await tab.mouse.click(x, y);
+  await paste(integers(20000).join('\n') + '\n', tab);
+  await tab.waitForFunction((selector) => document.querySelector(selector).getAttribute('aria-disabled') === 'true',
+    {}, bitSelector(31));
+  await tab.evaluate((selector) => document.querySelector(selector).click(), bitSelector(31));
+  await tab.waitForFunction((last) => document.getElementById('status').textContent === last, { timeout: 60000 },
+    statusOf(reportOf('20000')));
+  const busy = 'The program is reading what was handed over: wait for its prompt.';
+  assert.ok((await said()).includes(busy), JSON.stringify(await said()));
+  await tab.close();
+});
+
+test('the accessibility tree: the number line says the long value once, each control its name and keys once', { skip: !chromiumOnly }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await typeAndWait('1e-46', 0x00000000, tab);
+  const nodes = [];
+  const walk = (node) => {
+    nodes.push(node);
+    (node.children || []).forEach(walk);
+  };
+  walk(await tab.accessibility.snapshot({ interestingOnly: false }));
+  // 2^-149's 105 significant digits, in the number line's figure.
+  const least = exactDecimal(1n, two(149)).replace(/^0\.0*/, '');
+  const figure = nodes.find((node) => node.role === 'figure');
+  const inFigure = [];
+  const collect = (node) => {
+    for (const text of [node.name, node.description])
+      if (text && text.includes(least))
+        inFigure.push(node.role);
+    (node.children || []).forEach(collect);
+  };
+  collect(figure);
+  assert.deepEqual(inFigure.filter((role) => role === 'StaticText').length, 1, JSON.stringify(inFigure));
+  assert.ok(!inFigure.includes('image') && !inFigure.includes('img'), JSON.stringify(inFigure));
+  // No button says its name, or its keys, twice.
+  const buttons = nodes.filter((node) => node.role === 'button' || node.role === 'switch');
+  const twice = buttons.filter((node) => node.description && (node.name.includes(node.description) ||
+    node.keyshortcuts && node.description.replace(/[-+]/g, '').includes(node.keyshortcuts.replace(/\+|Arrow|Control/g, '')) ||
+    /Ctrl|Alt/.test(node.description)));
+  assert.deepEqual(twice.map((node) => node.name + ': ' + node.description), []);
+  const least45 = buttons.find((node) => node.name === '1e-45');
+  assert.deepEqual([least45 && least45.description], ['the least subnormal']);
+  const nextUp = buttons.find((node) => node.name === 'Next up');
+  assert.deepEqual([nextUp.keyshortcuts, nextUp.description || ''], ['Alt+ArrowUp', '']);
+  await tab.close();
+});
+
+// axe-core's contrast rule on the pattern's message, which it must find
+// and pass, not leave undecided.
+async function contrastOfMessage(tab) {
+  await tab.evaluate(() => {
+    document.getElementById('pattern').value = 'xyz';
+    document.querySelector('#panel form button').click();
+    document.getElementById('pattern-message').scrollIntoView({ block: 'center' });
+  });
+  await tab.evaluate(axeSource);
+  return tab.evaluate(() => window.axe.run('#pattern-message', { runOnly: ['color-contrast'] }).then((results) =>
+    ['passes', 'violations', 'incomplete'].filter((kind) => results[kind].some((rule) => rule.nodes.length))));
+}
+
+test('the pattern\'s message is readable: axe-core passes its contrast, light, dark and printed', { skip: engine === 'webkit' }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  try {
+    await expectScreen(['', prompt], tab);
+    await typeAndWait('0.1', 0x3DCCCCCD, tab);
+    assert.deepEqual(await contrastOfMessage(tab), ['passes'], 'light');
+    if (engine === 'chromium') {
+      await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+      assert.deepEqual(await contrastOfMessage(tab), ['passes'], 'dark');
+      await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+      await tab.emulateMediaType('print');
+      await tab.waitForFunction(() => document.getElementById('panel').open);
+      await tab.evaluate(() => document.querySelector('#panel .steps').removeAttribute('hidden'));
+      assert.deepEqual(await tab.evaluate(() => getComputedStyle(document.getElementById('pattern-message')).color),
+        'rgb(0, 0, 0)', 'printed');
+      await tab.emulateMediaType(null);
+    }
+  } finally {
+    await tab.close();
+  }
+  if (engine !== 'firefox')
+    return;
+  const dark = await launch(engine, { colorScheme: 'dark' });
+  try {
+    const tab = await dark.open(pagePath, desktop, recordTerminalOutput);
+    await expectScreen(['', prompt], tab);
+    await typeAndWait('0.1', 0x3DCCCCCD, tab);
+    assert.deepEqual(await contrastOfMessage(tab), ['passes'], 'dark');
+  } finally {
+    await dark.close();
+  }
+});
+
+// Printed, the number line of a typed number is on one sheet with every
+// label (the typed number's, cut short, unique to it), and no control is.
+test('printed: the number line whole on one sheet, with every label, and no control', { skip: engine === 'webkit' && 'WebKit\'s driver does not print' }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  try {
+    await expectScreen(['', prompt], tab);
+    const typed = '0.12345678901234567';
+    // 0.12345678901234567 * 2^27 = 16570089.9...: between 16570089 and
+    // 16570090 over 2^27.
+    await typeAndWait(typed, 0x3DFCD6EA, tab);
+    const left = exactDecimal(16570089n, two(27)), right = exactDecimal(16570090n, two(27));
+    const squeeze = (text) => text.replace(/\s+/g, '');
+    // The line being typed, printed after the prompt, moves the panel down
+    // a few rows at a time, until the number line has met a sheet's end.
+    for (let length = 0; length <= 2400; length += 300) {
+      await tab.evaluate((length) => { document.getElementById('line').value = '7'.repeat(length); }, length);
+      for (const format of ['A4', 'Letter']) {
+        const [text] = await printed(tab, format);
+        const sheets = text.split('\f').map(squeeze);
+        const withLine = sheets.filter((sheet) => sheet.includes('midpoint'));
+        const what = format + ', ' + length + ' characters typed';
+        assert.equal(withLine.length, 1, what);
+        for (const label of ['0.12345678901\u2026', 'midpoint', left, right + 'stored', typed + 'lies'])
+          assert.ok(withLine[0].includes(squeeze(label)), what + ': not on the number line\'s sheet: ' + label);
+        for (const control of ['Nextup', 'Exponent+1', 'Typethem', '3DCCCCCD', 'Examples', 'Bitstotype'])
+          assert.ok(!sheets.join('').includes(control), what + ': printed: ' + control);
+      }
+    }
+  } finally {
+    await tab.close();
+  }
+});
+
+// Whether a reload or a closed tab would ask first: the page's answer to
+// the event that the browser sends before it leaves the page.
+function asksBeforeLeaving(tab) {
+  return tab.evaluate(() => {
+    const event = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+}
+
+test('a line typed or pasted and not saved: a reload or a closed tab asks first', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  assert.equal(await asksBeforeLeaving(tab), false, 'at first');
+  // What the panel types is not the person's.
+  await tab.evaluate(() => document.querySelector('#panel-tools .examples button').click());
+  await expectReportOf(0x3DCCCCCD, tab);
+  assert.equal(await asksBeforeLeaving(tab), false, 'an example');
+  await paste('3\n', tab);
+  await expectReportOf(0x40400000, tab);
+  assert.equal(await asksBeforeLeaving(tab), true, 'pasted');
   await tab.close();
 });
 

@@ -32,5 +32,5 @@ assert.equal(after('Error: stored minus typed'), '+0.' + (5n ** 26n).toString().
 // The strip's bits, each a switch on a line of its own.
 const bits = (term, count) => seen.slice(seen.indexOf(term) + 1, seen.indexOf(term) + 1 + count).join('');
 assert.deepEqual([bits('Sign', 1), bits('Exponent', 8), bits('Fraction', 23)], ['0', '01111011', '10011001100110011001101']);
-assert.equal(after('The shortest text that is stored as these bits'), '0.1');
+assert.equal(after('The text of fewest significant digits that is stored as these bits'), '0.1');
 console.log('docs/screenshot.js saw the report of 0.1 and its panel; the screenshot is ' + out);

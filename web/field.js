@@ -246,7 +246,10 @@ control('stop', interrupt);
 
 // A tap or click that selects nothing, anywhere but on a control, gives
 // the keyboard back to the line, and a key typed where no control has it
-// goes there too, as after a selection in the panel.
+// goes there too, as after a selection in the panel. A click on one of
+// the panel's buttons leaves the keyboard with the line too, once the
+// button has done its work (instrument.js): controls here are the fields,
+// the fold and the buttons below the terminal.
 function focusField() {
   if (!term.hasSelection() && window.getSelection().isCollapsed)
     field.focus();

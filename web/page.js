@@ -13,7 +13,7 @@ import * as FloatPanel from './panel.js';
 import { keepReport, showReports } from './reports.js';
 import './print.js';
 import './scrolling.js';
-import { record } from './session.js';
+import { record, typedByPerson } from './session.js';
 import { setUp as setUpControls, programIs } from './instrument.js';
 
 var status = document.getElementById('status');
@@ -172,7 +172,14 @@ export function ended(run) {
   announce(endLine, endLine);
 }
 
+// What the person typed or pasted in the field.
 export function hand(text) {
+  if (text)
+    typedByPerson();
+  pass(text);
+}
+
+function pass(text) {
   var run = program;
   programIs('busy');
   term.scrollToBottom();
@@ -185,8 +192,8 @@ export function hand(text) {
 // The panel's controls type their lines as a person types them: each shows
 // in the terminal as it is read, and the field keeps what was typed there.
 setUpControls(document.getElementById('panel-body'), function (text) {
-  hand(text + '\n');
-});
+  pass(text + '\n');
+}, field);
 // A resize that wraps or unwraps the prompt's row leaves xterm.js's cursor
 // where it was in that row, and may cut the row short: the prompt is
 // written again from the start of its row, the cursor after it. That row

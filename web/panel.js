@@ -5,7 +5,7 @@
 // report's bits alone, worked out with BigInt, with no floating point.
 // page.js hands it each report once the program waits for the person;
 // the strip of bits and the controls are instrument.js's.
-import { unreadText, whyNoError, longestLine, widestExponent } from './reading.js';
+import { unreadPart, whyNoError, longestLine, widestExponent } from './reading.js';
 import { magnitude, shortest } from './shortest.js';
 import { showBits, numberLine } from './instrument.js';
 
@@ -159,12 +159,28 @@ var names = {
   Fraction: 'Fraction, bits 22\u20130',
   Class: 'Class',
   'Exact value': 'Exact value stored',
-  'Shortest text': 'The shortest text that is stored as these bits',
+  'Shortest text': 'The text of fewest significant digits that is stored as these bits',
   Gaps: 'Gaps to the next values',
   'Gap up': 'Gap to the next value up',
   'Gap down': 'Gap to the next value down',
   Error: 'Error: stored minus typed',
 };
+
+// What the panel says of the text UNREAD that the program could not read,
+// after READ, the numbers read of its word before it: of 3,14 that the 3
+// was read, and that 3.14 is written with a point.
+function unreadNote(read, unread) {
+  var text = Array.from(unread);
+  var note = '\u201c' + (text.length > 40 ? text.slice(0, 40).join('') + '\u2026' : unread) +
+    '\u201d is not a number: nothing was read, and the program stores 0 for it.';
+  if (!read)
+    return note;
+  note += ' The ' + read.split('-').join(minus) + ' before it was read, and reported before this one.';
+  var fraction = /^,(\d+)/.exec(unread);
+  if (fraction && /^[+-]?\d+$/.test(read))
+    note += ' A decimal number is written with a point: ' + (read + '.' + fraction[1]).split('-').join(minus) + '.';
+  return note;
+}
 
 export function show(report, line) {
   var bits = bitsOf(report);
@@ -182,12 +198,11 @@ export function show(report, line) {
   });
   var body = document.getElementById('panel-body'), typed = typedNumber(line);
   var drawn = typed && numberLine(typed[0], typed[1], String(line).trim(), bits, exactValue);
-  var shown = [list], unread = bits === 0 ? unreadText(line) : null;
-  if (unread !== null) {
-    var note = document.createElement('p'), text = Array.from(unread);
+  var shown = [list], part = bits === 0 ? unreadPart(line) : null;
+  if (part !== null) {
+    var note = document.createElement('p');
     note.className = 'unread';
-    note.textContent = '\u201c' + (text.length > 40 ? text.slice(0, 40).join('') + '\u2026' : unread) +
-      '\u201d is not a number: nothing was read, and the program stores 0 for it.';
+    note.textContent = unreadNote(part[0], part[1]);
     shown.unshift(note);
   }
   if (drawn)

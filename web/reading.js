@@ -35,15 +35,16 @@ function numberLength(s) {
 }
 
 // The text of LINE that the program could not read as a number, from
-// where its read began to the end of that word; null where it read every
-// word as numbers.
-export function unreadText(line) {
+// where its read began to the end of that word, and the numbers read of
+// that word before it ('' where none): [read, unread]; null where it read
+// every word as numbers.
+export function unreadPart(line) {
   var words = /[^ \t-\r]+/g, word;
   while ((word = words.exec(String(line)))) {
     for (var text = word[0], length; text; text = text.slice(length)) {
       length = numberLength(text);
       if (!length)
-        return text;
+        return [word[0].slice(0, word[0].length - text.length), text];
     }
   }
   return null;
@@ -57,7 +58,7 @@ export var longestLine = 1000, widestExponent = 400;
 // words, for its row.
 export function whyNoError(line, bits) {
   line = String(line).replace(/\r?\n$/, '');
-  if (bits === 0 && unreadText(line) !== null)
+  if (bits === 0 && unreadPart(line) !== null)
     return 'none: nothing was read';
   if ((bits & 0x7f800000) === 0x7f800000)
     return /inf|nan/i.test(line) ? 'none: an infinity or a NaN was typed' :

@@ -3,7 +3,7 @@
 // touch, and moves a different count of rows for a wheel's notch in each
 // engine: here a drag moves the rows with the finger and a flick goes on a
 // little, and a notch moves three rows; once the scrollback is full, a
-// line at its top says that earlier rows have gone.
+// line at its top says that earlier rows have gone, above them.
 import { term } from './terminal.js';
 import { copyLayer, coarse } from './copy-layer.js';
 
@@ -129,11 +129,19 @@ function scrollByFinger(areas) {
 }
 
 // Once the scrollback is full its earliest rows go as new ones come: at
-// its top NOTE says so.
+// its top NOTE says so. The rows move down below it by as many whole rows
+// as it covers, so that it hides none: those at the bottom, moved out of
+// view, come back with the next row scrolled.
 function noteDropped(note) {
   function update() {
-    var buffer = term.buffer.active;
+    var buffer = term.buffer.active, screen = term.element.querySelector('.xterm-screen');
     note.hidden = buffer.viewportY > 0 || buffer.length < term.rows + term.options.scrollback;
+    var below = 0;
+    if (!note.hidden) {
+      var covered = note.getBoundingClientRect().bottom - term.element.getBoundingClientRect().top;
+      below = Math.ceil(covered / rowHeight()) * rowHeight();
+    }
+    screen.style.translate = below ? '0 ' + below + 'px' : '';
   }
   term.onScroll(update);
   term.onWriteParsed(update);

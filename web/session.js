@@ -10,6 +10,7 @@ var sessionLimit = 1000000;
 var sessionFile = 'float-inspector-session.txt';
 
 var chunks = [], lines = 0, dropped = 0; // lines: the line ends in chunks
+var unsaved = false; // lines typed or pasted since the session was last saved
 var pending = ''; // an escape sequence cut short, completed by the next text
 
 // TEXT as it goes to the terminal: its line ends \r\n or \n.
@@ -65,10 +66,23 @@ function lineCount(text) {
   return count.toLocaleString('en') + (count === 1 ? ' line' : ' lines');
 }
 
+// Lines that the person typed or pasted are in the session: until it is
+// saved, a reload or a closed tab asks first, as an editor does.
+export function typedByPerson() {
+  unsaved = true;
+}
+window.addEventListener('beforeunload', function (event) {
+  if (!unsaved)
+    return;
+  event.preventDefault();
+  event.returnValue = ''; // as older browsers ask for it
+});
+
 // A download of the text from a Blob's address, which the page's policy
 // lets it make: nothing is fetched.
 function save(say) {
   var text = sessionText();
+  unsaved = false;
   var url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
   var link = document.createElement('a');
   link.href = url;

@@ -163,7 +163,8 @@ export function patternOf(text) {
 // place from left (0) to right (1), a Number; and why that one:
 // 'exact', 'nearer', 'halfway' (the one whose last bit is 0), 'overflow'
 // (beyond the largest finite value by half its gap or more, so
-// infinity) or 'underflow' (below half the least subnormal, so zero).
+// infinity) or 'underflow' (below half the least subnormal, so zero);
+// and `from` and `gap`, BigInts whose quotient is `at` exactly.
 // Beyond the largest finite value right is infinity, placed where the next
 // value would be, and `at` may be far above 1; a negative number's `at`
 // then is below 0. An exact one has left, right and stored the same.
@@ -198,5 +199,5 @@ export function placement(digits, exponent) {
   const from = negative ? gap - (n - below) : n - below;
   const at = Number(from * 1000000n / gap) / 1000000;
   const [left, right] = negative ? [low + 1, low] : [low, low + 1];
-  return { left: (left | s) >>> 0, right: (right | s) >>> 0, at, stored: (stored | s) >>> 0, why };
+  return { left: (left | s) >>> 0, right: (right | s) >>> 0, at, stored: (stored | s) >>> 0, why, from, gap };
 }
