@@ -2573,7 +2573,7 @@ test('the accessibility tree: the number line says the long value once, each con
 });
 
 // axe-core's contrast rule on the pattern's message, which it must find
-// and pass, not leave undecided.
+// and pass, not leave undecided; then every rule's violations on the page.
 async function contrastOfMessage(tab) {
   await tab.evaluate(() => {
     document.getElementById('pattern').value = 'xyz';
@@ -2581,8 +2581,9 @@ async function contrastOfMessage(tab) {
     document.getElementById('pattern-message').scrollIntoView({ block: 'center' });
   });
   await tab.evaluate(axeSource);
-  return tab.evaluate(() => window.axe.run('#pattern-message', { runOnly: ['color-contrast'] }).then((results) =>
-    ['passes', 'violations', 'incomplete'].filter((kind) => results[kind].some((rule) => rule.nodes.length))));
+  const kinds = await tab.evaluate(() => window.axe.run('#pattern-message', { runOnly: ['color-contrast'] })
+    .then((results) => ['passes', 'violations', 'incomplete'].filter((kind) => results[kind].some((rule) => rule.nodes.length))));
+  return kinds.concat(await axeViolations(tab));
 }
 
 test('the pattern\'s message is readable: axe-core passes its contrast, light, dark and printed', { skip: engine === 'webkit' }, async () => {
