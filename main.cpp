@@ -2,6 +2,21 @@
 // float-inspector: shows how a decimal number is stored as an IEEE 754
 // single-precision value: the value as stored, its 32 bits read as a signed
 // integer, and the same bits in hexadecimal with dots for the leading zeros.
+//
+// The sections, in the order a number goes through them:
+//  1. The platform layer: what the descriptors are (a terminal, a pipe, a
+//     file), standard input's bytes, the clear, a failure's cause.
+//  2. Errors: the program ends with one line on standard error.
+//  3. Input: standard input read in blocks into one buffer, the white
+//     space before a word, a line dropped, a byte-order mark.
+//  4. The number's text: scan() reads a word as far as any C library could
+//     take it as a number, and says where its parts are; a plain decimal
+//     number is taken whole, any other text as far as sscanf takes it.
+//  5. Its nearest value: the text's parts to the float nearest to them,
+//     decimal by fast_float, hexadecimal here; read_number() stores it.
+//  6. The report: the value to six decimals, the integer and the
+//     hexadecimal field, put together with the next prompt and written in
+//     one piece, standard output buffered as its kind asks.
 
 #if defined(_MSC_VER) && !defined(_CRT_SECURE_NO_WARNINGS)
 #define _CRT_SECURE_NO_WARNINGS // scanf and strerror are used as standard C defines them
@@ -43,6 +58,7 @@ typedef std::uint32_t float_bits;
 static bool flush_prompt;   // someone may be reading the output as it comes, waiting to type
 static bool show_clear;     // someone types at a terminal that can take the clear
 static bool output_is_file; // or the null device: nobody reads it as it comes
+static bool output_is_terminal;
 
 #ifdef _WIN32
 
@@ -58,6 +74,7 @@ static void platform_start()
 	// NUL is a character device that is not a console; nobody reads it.
 	output_is_file =
 	    output_type == FILE_TYPE_DISK || (output_type == FILE_TYPE_CHAR && !output_is_console);
+	output_is_terminal = output_is_console;
 
 	flush_prompt = input_can_wait && (input_is_console || !output_is_file);
 	// Cleared only for someone who types: a file or a pipe on the input
@@ -143,22 +160,15 @@ static void platform_start()
 	bool input_can_wait = fstat(STDIN_FILENO, &in) != 0 || !S_ISREG(in.st_mode);
 	output_is_file =
 	    fstat(STDOUT_FILENO, &out) == 0 && (S_ISREG(out.st_mode) || is_null_device(out));
+	output_is_terminal = isatty(STDOUT_FILENO) != 0;
 	const char *term = std::getenv("TERM");
 
 	flush_prompt = input_can_wait && (input_is_terminal || !output_is_file);
 	// Cleared only for someone who types: a file or a pipe on the input
 	// would have each report clear away the one before. A dumb terminal,
 	// or one that is not named, would show the escape sequences as text.
-	show_clear = input_is_terminal && isatty(STDOUT_FILENO) != 0 && term != nullptr &&
-	             *term != '\0' && std::strcmp(term, "dumb") != 0;
-#ifdef __EMSCRIPTEN__
-	// Emscripten's C library buffers standard output by lines whatever it
-	// is: a pipe would take ten writes for each number. It takes it in
-	// blocks of the size glibc gives one, and a file as main sets.
-	static char block[4096];
-	if (isatty(STDOUT_FILENO) == 0 && !output_is_file)
-		std::setvbuf(stdout, block, _IOFBF, sizeof block);
-#endif
+	show_clear = input_is_terminal && output_is_terminal && term != nullptr && *term != '\0' &&
+	             std::strcmp(term, "dumb") != 0;
 }
 
 // As many of standard input's next bytes as one read gives, at most
@@ -199,19 +209,7 @@ static float als_gleitkomma;     // the number as read
 static float_bits *p;            // the bits of als_gleitkomma, read and written in place
 static std::uint8_t Resultat[9]; // the hexadecimal field: eight positions and a zero
 
-// ---- Input: standard input's bytes, its white space and its lines ----------
-
-// White space as scanf and isspace() have it in the C locale, which the
-// program keeps.
-static bool is_space(int c)
-{
-	return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-static bool is_line_end(int c)
-{
-	return c == '\n' || c == '\r';
-}
+// ---- Errors ---------------------------------------------------------------
 
 // Ends the program with one line on standard error. What was written to
 // standard output goes first, as exit() would write it: Emscripten's exit
@@ -241,12 +239,25 @@ static void check_output()
 		fail("standard output", "writing failed");
 }
 
+// ---- Input: standard input's bytes, its white space and its lines ----------
+
+// White space as scanf and isspace() have it in the C locale, which the
+// program keeps.
+static bool is_space(int c)
+{
+	return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+static bool is_line_end(int c)
+{
+	return c == '\n' || c == '\r';
+}
+
 // Standard input is read in blocks into `input`, whose bytes [next, filled)
 // have been read and not yet taken. A number's text is scanned where it
-// lies, from `text`; the buffer grows only when one text fills it.
+// lies, from input + next; the buffer grows only when one text fills it.
 static char *input;
 static std::size_t input_size, next, filled;
-static char *text; // input + next
 
 // Reads more of standard input after the bytes not yet taken, moving them
 // to the front or growing the buffer to make room first: there is always
@@ -272,7 +283,6 @@ static bool fill()
 		input = grown;
 		input_size = size;
 	}
-	text = input + next;
 	long got = read_input(input + filled, input_size - filled);
 	if (got < 0)
 		fail("standard input", "reading failed");
@@ -347,26 +357,26 @@ static bool skip_byte_order_mark()
 
 // A word of the input is the text up to white space, where no number's text
 // holds any. The scanner reads a word from where the next number begins, at
-// `text`, as far as any C library could take it as a number, and the byte
-// after that, which begins the rest of the word. What lies further is read
-// from the system only once the scanner asks for it.
+// input + next, as far as any C library could take it as a number, and the
+// byte after that, which begins the rest of the word. What lies further is
+// read from the system only once the scanner asks for it.
 
 // Skips the white space before a word. Returns false at the end of input.
 static bool start_word()
 {
 	while (is_space(peek()))
 		next++;
-	text = input + next;
 	return next < filled;
 }
 
-// The byte at `at` of the word, read from the system when it is the next;
-// -1 where the word has ended, at white space or at the end of the input.
-static inline int byte_at(std::size_t at)
+// The byte at `at` of the word that begins the input not yet taken, read
+// from the system when it is the next; -1 where the word has ended, at
+// white space or at the end of the input.
+static inline int word_byte(std::size_t at)
 {
 	if (next + at == filled && !fill())
 		return -1;
-	int c = static_cast<unsigned char>(text[at]);
+	int c = static_cast<unsigned char>(input[next + at]);
 	return is_space(c) ? -1 : c;
 }
 
@@ -387,25 +397,18 @@ static bool is_nan_char(int c)
 	return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
 }
 
-// Whether a byte after a decimal number makes it a text that not every C
-// library takes alike.
-static bool could_go_on(int c)
-{
-	return c == '.' || (c | 0x20) == 'e' || (c | 0x20) == 'x' || (c | 0x20) == 'p';
-}
-
 enum text_kind {
 	not_a_number, // nothing that any C library takes
 	decimal,
 	hexadecimal,
-	letters, // an infinity or a NaN, or the start of one
+	infinity_or_nan, // the letters of one, or the start of them
 };
 
-// What the text is and where its parts are: a sign or none; for a number,
-// after the 0x of a hexadecimal one, the digits of its whole part
-// [digits, point), its point or none, the digits after the point
-// [fraction, mark), the exponent's letter and sign or none, and the
-// exponent's digits [exponent, length).
+// What the text is and where its parts are, each field an offset into the
+// text where a part begins: a sign or none; for a number, after the 0x of a
+// hexadecimal one, the digits of its whole part [digits, point), its point
+// or none, the digits after the point [fraction, mark), the exponent's
+// letter and sign or none, and the exponent's digits [exponent, length).
 struct number_text {
 	text_kind kind;
 	bool negative;
@@ -414,11 +417,13 @@ struct number_text {
 	std::size_t plain;  // the length that every C library takes alike, or 0
 };
 
-// Reads the number's text from the word, as far as any C library could take
-// it, and the byte after it: a sign or none, then a decimal or hexadecimal
-// number with at most one point and an exponent, or the letters of
-// "infinity" or of "nan" with a NaN's parentheses, in either case.
-static number_text scan()
+// Reads a number's text as far as any C library could take it, and the
+// byte after it, from `byte_at`, which gives the text's byte at an offset,
+// or -1 where its word has ended: a sign or none, then a decimal or
+// hexadecimal number with at most one point and an exponent, or the
+// letters of "infinity" or of "nan" with a NaN's parentheses, in either
+// case.
+template <typename Bytes> static number_text scan(Bytes byte_at)
 {
 	number_text t = {};
 	std::size_t at = 0;
@@ -442,7 +447,7 @@ static number_text scan()
 			if (c == ')')
 				c = byte_at(++at);
 		}
-		t.kind = letters;
+		t.kind = infinity_or_nan;
 		t.digits = t.point = t.fraction = t.mark = t.exponent = t.length = at;
 		return t;
 	}
@@ -484,33 +489,44 @@ static number_text scan()
 		t.exponent = at;
 	}
 	t.length = at;
+	// A plain decimal number, its exponent whole or none, is taken alike by
+	// every C library, whatever byte follows it.
 	bool exponent_whole = t.exponent == t.mark || t.length > t.exponent;
-	if (t.kind == decimal && exponent_whole && !could_go_on(c))
+	if (t.kind == decimal && exponent_whole)
 		t.plain = t.length;
 	return t;
 }
 
-// How much of the text the C library's sscanf("%f") takes, its value left in
-// als_gleitkomma. The library decides it from the text's shape alone, not
+// How much of the text the C library's sscanf("%f") takes, 0 where it
+// takes no number, and the value it stores.
+struct library_reading {
+	std::size_t length;
+	float value;
+};
+
+// The library decides how much it takes from the text's shape alone, not
 // from how long each run of digits is, so that it is given a stand-in of the
 // same shape, each run of digits cut to its first: its time stays within
 // the text's length, where MinGW-w64's grows with the square of it. The byte
 // after the text, which each library reads to see that the text has ended,
 // is left out: it changed nothing with glibc, musl, msvcrt or the UCRT.
-static std::size_t library_length(const number_text &t)
+// An infinity's or a NaN's letters are given whole, with a zero put after
+// them for the time: `text` has room for a byte after its length.
+static library_reading read_by_library(char *text, const number_text &t)
 {
 	char stand_in[16];
 	std::size_t stands_for[16]; // of the text, by the stand-in's first i + 1 bytes
 	std::size_t length = 0;
+	library_reading reading = {0, 0};
 	int taken = 0;
 
-	if (t.kind == letters) {
-		char after = text[t.length]; // within the input's buffer, as fill keeps it
+	if (t.kind == infinity_or_nan) {
+		char after = text[t.length];
 		text[t.length] = '\0';
-		if (std::sscanf(text, "%f%n", &als_gleitkomma, &taken) != 1)
-			taken = 0;
+		if (std::sscanf(text, "%f%n", &reading.value, &taken) == 1)
+			reading.length = static_cast<std::size_t>(taken);
 		text[t.length] = after;
-		return static_cast<std::size_t>(taken);
+		return reading;
 	}
 	// Each part in turn: the sign and 0x, the whole part's digits, the point,
 	// the digits after it, the exponent's letter and sign, its digits.
@@ -525,9 +541,9 @@ static std::size_t library_length(const number_text &t)
 		from = ends[part];
 	}
 	stand_in[length] = '\0';
-	if (std::sscanf(stand_in, "%f%n", &als_gleitkomma, &taken) != 1 || taken == 0)
-		return 0;
-	return stands_for[taken - 1];
+	if (std::sscanf(stand_in, "%f%n", &reading.value, &taken) == 1 && taken > 0)
+		reading.length = stands_for[taken - 1];
+	return reading;
 }
 
 // The text's parts within its first `taken` bytes.
@@ -543,7 +559,7 @@ static number_text cut(number_text t, std::size_t taken)
 // The exponent's value, saturated far beyond what the digits of any text in
 // memory could make up for (four bits a hexadecimal digit, and no address
 // space reaches 2^60 bytes), and where the sums below cannot overflow.
-static std::int64_t exponent_value(const number_text &t)
+static std::int64_t exponent_value(const char *text, const number_text &t)
 {
 	const std::int64_t bound = std::int64_t{1} << 62;
 	std::int64_t value = 0;
@@ -564,7 +580,7 @@ static std::int64_t exponent_value(const number_text &t)
 // significant digits (an odd number below 2^25 times 5^150, over a power of
 // ten, at the most), so that 120 digits, and a 1 after them where a digit
 // dropped is not zero, round as all the digits do.
-static float decimal_value(const number_text &t)
+static float decimal_value(const char *text, const number_text &t)
 {
 	const std::size_t most = 120;
 	float value = 0;
@@ -590,8 +606,8 @@ static float decimal_value(const number_text &t)
 	if (kept == 0)
 		return 0;
 	// The first digit kept is that of 10^magnitude.
-	std::int64_t magnitude =
-	    static_cast<std::int64_t>(t.point - t.digits) - 1 - leading_zeros + exponent_value(t);
+	std::int64_t magnitude = static_cast<std::int64_t>(t.point - t.digits) - 1 - leading_zeros +
+	                         exponent_value(text, t);
 	if (magnitude > 38) // 10^39 or more
 		return HUGE_VALF;
 	if (magnitude < -46) // below 10^-46, less than half of 2^-149
@@ -617,7 +633,7 @@ static int hex_digit(char c)
 
 // The float nearest to a hexadecimal number: ties to even, subnormals,
 // overflow to infinity.
-static float hexadecimal_value(const number_text &t)
+static float hexadecimal_value(const char *text, const number_text &t)
 {
 	std::uint64_t m = 0; // the leading digits, below 2^60: the value is m × 2^e,
 	std::int64_t e = 0;  // and a little more where a digit that is not
@@ -636,7 +652,7 @@ static float hexadecimal_value(const number_text &t)
 			e += fraction ? 0 : 4;
 		}
 	}
-	e += exponent_value(t);
+	e += exponent_value(text, t);
 	if (m == 0)
 		return 0;
 	int top = 63;
@@ -691,20 +707,24 @@ static int read_number()
 	}
 	if (!start_word())
 		return EOF;
-	number_text t = scan();
-	std::size_t taken = t.plain;
-	if (taken == 0 && t.kind != not_a_number)
-		taken = library_length(t);
-	if (taken == 0) {
+	number_text t = scan([](std::size_t at) { return word_byte(at); });
+	char *text = input + next; // where the scan has left the word
+	library_reading reading = {t.plain, 0};
+	if (t.plain == 0 && t.kind != not_a_number)
+		reading = read_by_library(text, t);
+	if (reading.length == 0) {
 		drop_line();
 		return 0;
 	}
-	t = cut(t, taken);
-	if (t.kind != letters) {
-		float value = t.kind == hexadecimal ? hexadecimal_value(t) : decimal_value(t);
+	t = cut(t, reading.length);
+	if (t.kind == infinity_or_nan) {
+		als_gleitkomma = reading.value;
+	} else {
+		float value =
+		    t.kind == hexadecimal ? hexadecimal_value(text, t) : decimal_value(text, t);
 		als_gleitkomma = t.negative ? -value : value;
 	}
-	next += taken;
+	next += reading.length;
 	return 1;
 }
 
@@ -798,15 +818,27 @@ static void put_value(std::uint32_t bits)
 	put_digits(millionths, 6);
 }
 
+// How standard output is buffered. A file takes the reports in blocks
+// larger than the C library's few KiB: each write costs the system more
+// than its bytes do. Emscripten's C library buffers it by lines whatever it
+// is, and a pipe would take ten writes for each number: there it takes
+// blocks of the size glibc gives one.
+static void buffer_output()
+{
+	static char block[65536];
+
+	if (output_is_file)
+		std::setvbuf(stdout, block, _IOFBF, sizeof block);
+#ifdef __EMSCRIPTEN__
+	else if (!output_is_terminal)
+		std::setvbuf(stdout, block, _IOFBF, 4096);
+#endif
+}
+
 int main()
 {
-	static char output_block[65536];
-
 	platform_start();
-	// A file takes the reports in blocks larger than the C library's few
-	// KiB: each write costs the system more than its bytes do.
-	if (output_is_file)
-		std::setvbuf(stdout, output_block, _IOFBF, sizeof output_block);
+	buffer_output();
 	for (;;) {
 		rr = 7;
 		p = reinterpret_cast<float_bits *>(&als_gleitkomma);
@@ -836,6 +868,7 @@ int main()
 		for (j = 0; j <= 7; j++)
 			Resultat[j] = '.';
 		Resultat[8] = 0;
+		j = 8; // the digits are placed from the right end
 		do {
 			nibbl = static_cast<std::int32_t>(*p & 0xF) + 0x30;
 			if (nibbl > 0x39)

@@ -479,6 +479,31 @@ TEST(Conversion, LongNumbersAndExponentsMadeUpForByDigits)
 	expect_bits(lines);
 }
 
+// Numbers of more than 120 significant digits, which the program cuts to 120
+// and a digit that says whether any after them is not zero, at the
+// magnitudes either side of where it gives infinity or zero without
+// rounding them: 10^38 and 10^39, 10^-46 and 10^-47. Beside the overflow
+// threshold (2^24 - 1/2) × 2^104 and half the least subnormal, 2^-150, each
+// written in full, with a last digit far out either way, against the exact
+// reference.
+TEST(Conversion, LongNumbersBesideTheEndsOfTheRange)
+{
+	const std::string threshold = "340282356779733661637539395458142568448";
+	const std::string half_least =
+	    "0.000000000000000000000000000000000000000000000700649232162408535461"
+	    "864791644958065640130970938257885878534141944895541342930300743319094"
+	    "181060791015625";
+	const std::string zeros(130, '0'), nines(130, '9');
+	std::vector<std::pair<std::string, std::uint32_t>> lines;
+	for (const std::string &text :
+	     {decremented(threshold) + "." + nines, threshold + "." + zeros + "1",
+	      "1." + zeros + "1e39", "-9." + nines + "e38", half_least + zeros + "1",
+	      "-" + half_least + zeros, decremented(half_least) + nines, "9." + nines + "e-47",
+	      "-1." + zeros + "1e-47"})
+		lines.push_back({text, static_cast<std::uint32_t>(nearest_float_bits(text))});
+	expect_bits(lines);
+}
+
 // The hexadecimal floats worked out by hand, above, each rounded once.
 TEST(Conversion, HexadecimalFloatsRoundedOnce)
 {
