@@ -5,8 +5,10 @@
 //
 // The sections, in the order a number goes through them:
 //  1. The platform layer: what the descriptors are (a terminal, a pipe, a
-//     file), standard input's bytes, the clear, a failure's cause.
-//  2. Errors: the program ends with one line on standard error.
+//     file), standard input's bytes, whether a read would wait, the
+//     output's writes, the clear, a failure's cause.
+//  2. Output and errors: what is put together, written out in one piece,
+//     and when; the program ends with one line on standard error.
 //  3. Input: standard input read in blocks into one buffer, the white
 //     space before a word, a line dropped, a byte-order mark.
 //  4. The number's text: scan() reads a word as far as any C library could
@@ -15,8 +17,8 @@
 //  5. Its nearest value: the text's parts to the float nearest to them,
 //     decimal by fast_float, hexadecimal here; read_number() stores it.
 //  6. The report: the value to six decimals, the integer and the
-//     hexadecimal field, put together with the next prompt and written in
-//     one piece, standard output buffered as its kind asks.
+//     hexadecimal field, put together with the next prompt in the output's
+//     buffer, which is written out when someone may be waiting for it.
 
 #if defined(_MSC_VER) && !defined(_CRT_SECURE_NO_WARNINGS)
 #define _CRT_SECURE_NO_WARNINGS // scanf and strerror are used as standard C defines them
@@ -41,6 +43,7 @@
 #endif
 #include <windows.h>
 #else
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -55,9 +58,20 @@ typedef std::uint32_t __attribute__((__may_alias__)) float_bits;
 typedef std::uint32_t float_bits;
 #endif
 
+// Whether the system tells truly when a descriptor is ready (poll), so that
+// the program can wait for one, and tell when a read would wait: not on
+// Windows, whose standard input is the C library's stream, nor under
+// Emscripten, whose poll says every stream is ready.
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+static const bool system_tells_readiness = false;
+#else
+static const bool system_tells_readiness = true;
+#endif
+
 static bool flush_prompt;   // someone may be reading the output as it comes, waiting to type
 static bool show_clear;     // someone types at a terminal that can take the clear
 static bool output_is_file; // or the null device: nobody reads it as it comes
+static bool output_is_null; // the null device alone
 static bool output_is_terminal;
 
 #ifdef _WIN32
@@ -74,6 +88,7 @@ static void platform_start()
 	// NUL is a character device that is not a console; nobody reads it.
 	output_is_file =
 	    output_type == FILE_TYPE_DISK || (output_type == FILE_TYPE_CHAR && !output_is_console);
+	output_is_null = output_type == FILE_TYPE_CHAR && !output_is_console;
 	output_is_terminal = output_is_console;
 
 	flush_prompt = input_can_wait && (input_is_console || !output_is_file);
@@ -126,7 +141,14 @@ static long read_input(char *block, [[maybe_unused]] std::size_t size)
 	return 1;
 }
 
-static void clear_terminal()
+static bool input_would_wait()
+{
+	return false;
+}
+
+// Clears the console, as cls does, once what was written before is shown;
+// gives no text to write.
+static const char *clear_terminal()
 {
 	HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
 	CONSOLE_SCREEN_BUFFER_INFO info;
@@ -134,14 +156,15 @@ static void clear_terminal()
 	DWORD cells, written;
 
 	if (!show_clear)
-		return;
+		return "";
 	std::fflush(stdout);
 	if (!GetConsoleScreenBufferInfo(out, &info))
-		return;
+		return "";
 	cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
 	FillConsoleOutputCharacterA(out, ' ', cells, home, &written);
 	FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &written);
 	SetConsoleCursorPosition(out, home);
+	return "";
 }
 
 #else
@@ -158,8 +181,9 @@ static void platform_start()
 	struct stat in, out;
 	bool input_is_terminal = isatty(STDIN_FILENO) != 0;
 	bool input_can_wait = fstat(STDIN_FILENO, &in) != 0 || !S_ISREG(in.st_mode);
-	output_is_file =
-	    fstat(STDOUT_FILENO, &out) == 0 && (S_ISREG(out.st_mode) || is_null_device(out));
+	bool output_known = fstat(STDOUT_FILENO, &out) == 0;
+	output_is_null = output_known && is_null_device(out);
+	output_is_file = output_known && (S_ISREG(out.st_mode) || output_is_null);
 	output_is_terminal = isatty(STDOUT_FILENO) != 0;
 	const char *term = std::getenv("TERM");
 
@@ -171,16 +195,67 @@ static void platform_start()
 	             std::strcmp(term, "dumb") != 0;
 }
 
+// Waits until the descriptor is ready for EVENTS, as one left non-blocking
+// by another program must be waited for. Returns false where poll fails.
+static bool wait_for(int descriptor, short events)
+{
+	struct pollfd ready = {descriptor, events, 0};
+	return poll(&ready, 1, -1) >= 0;
+}
+
 // As many of standard input's next bytes as one read gives, at most
 // `size`: 0 at its end, which stays the end, as it does in the C library's
 // streams, and -1 where the read fails.
 static long read_input(char *block, std::size_t size)
 {
 	static bool ended;
-	ssize_t got = ended ? 0 : read(STDIN_FILENO, block, size);
+	ssize_t got;
+
+	if (ended)
+		return 0;
+	while ((got = read(STDIN_FILENO, block, size)) < 0 && system_tells_readiness &&
+	       (errno == EAGAIN || errno == EWOULDBLOCK))
+		if (!wait_for(STDIN_FILENO, POLLIN))
+			return -1;
 	ended = got == 0;
 	return got;
 }
+
+// Whether a read of standard input would wait, as nothing is there yet.
+static bool input_would_wait()
+{
+	struct pollfd in = {STDIN_FILENO, POLLIN, 0};
+	return system_tells_readiness && poll(&in, 1, 0) == 0;
+}
+
+#ifndef __EMSCRIPTEN__
+
+// Writes the bytes to standard output itself, where the C library's stream
+// would drop what it holds when a descriptor left non-blocking is not
+// ready: this waits for it. Returns false where the write fails.
+static bool write_output(const char *bytes, std::size_t length)
+{
+	while (length > 0) {
+		ssize_t wrote = write(STDOUT_FILENO, bytes, length);
+		if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+			if (!wait_for(STDOUT_FILENO, POLLOUT))
+				return false;
+			continue;
+		}
+		if (wrote < 0)
+			return false;
+		bytes += wrote;
+		length -= static_cast<std::size_t>(wrote);
+	}
+	return true;
+}
+
+// Nothing is held but what write_output is given.
+static bool flush_output()
+{
+	return true;
+}
+#endif
 
 // Each call that fails sets errno, and it is read only after one has.
 static void forget_failure() {}
@@ -190,14 +265,30 @@ static const char *failure_cause()
 	return errno != 0 ? std::strerror(errno) : nullptr;
 }
 
-static void clear_terminal()
+// The text that clears the terminal, to be written before the report:
+// home, then erase the screen, as clear -x does on xterm-compatible
+// terminals. The scrollback is the user's, and is left alone.
+static const char *clear_terminal()
 {
-	// Home, then erase the screen, as clear -x does on xterm-compatible
-	// terminals. The scrollback is the user's, and is left alone.
-	if (show_clear)
-		std::fputs("\033[H\033[2J", stdout);
+	return show_clear ? "\033[H\033[2J" : "";
 }
 
+#endif
+
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+// The output goes through the C library's stream, whose text mode on
+// Windows turns each line end into CR LF. Returns false where the write
+// fails.
+static bool write_output(const char *bytes, std::size_t length)
+{
+	std::fwrite(bytes, 1, length, stdout);
+	return !std::ferror(stdout);
+}
+
+static bool flush_output()
+{
+	return std::fflush(stdout) == 0;
+}
 #endif
 
 // ---- The program's state --------------------------------------------------
@@ -209,16 +300,33 @@ static float als_gleitkomma;     // the number as read
 static float_bits *p;            // the bits of als_gleitkomma, read and written in place
 static std::uint8_t Resultat[9]; // the hexadecimal field: eight positions and a zero
 
-// ---- Errors ---------------------------------------------------------------
+// ---- Output and errors ------------------------------------------------------
 
-// Ends the program with one line on standard error. What was written to
-// standard output goes first, as exit() would write it: Emscripten's exit
-// leaves it in its buffer, and a terminal then shows the line after the
-// prompt.
+// What the program writes is put together in `output` and written out in
+// one piece when send_output() says. Between two prompts it puts at most a
+// clear (7 characters), the longest report (106) and the prompt (43).
+static char output[65536];
+static std::size_t output_length;
+static const std::size_t longest_cycle = 160;
+static bool output_failed; // a write has failed: nothing more is written
+
+// Writes out what is put together. Returns false once a write has failed.
+static bool write_out()
+{
+	if (!output_failed && output_length > 0 && !write_output(output, output_length))
+		output_failed = true;
+	output_length = 0;
+	return !output_failed;
+}
+
+// Ends the program with one line on standard error. What was put together
+// for standard output goes first, as exit() would write it: Emscripten's
+// exit leaves it in its buffer, and a terminal then shows the line after
+// the prompt.
 [[noreturn]] static void stop(const char *stream, const char *cause)
 {
-	if (!std::ferror(stdout))
-		std::fflush(stdout);
+	if (write_out())
+		flush_output();
 	std::fprintf(stderr, "float-inspector: %s: %s\n", stream, cause);
 	std::exit(1);
 }
@@ -232,11 +340,55 @@ static std::uint8_t Resultat[9]; // the hexadecimal field: eight positions and a
 	stop(stream, cause ? cause : what_failed);
 }
 
-// Ends the program once a write to standard output has failed.
-static void check_output()
+// The moments at which the output may be written out.
+enum moment {
+	prompt_put,  // a report and the next prompt are put together
+	read_due,    // standard input is about to be read from the system
+	input_ended, // the last line end is put
+};
+
+// How standard output is written, and when. Where the system tells whether
+// a read would wait, the program writes it itself, in blocks of 64 KiB,
+// and before each read that would wait: whoever reads it then has all of it
+// at once, and while input is ready the writes are few. Into the null
+// device, which nobody reads, nothing is written early; into a terminal,
+// which someone watches, each report and prompt goes at once. Elsewhere
+// (Windows, Emscripten) each report and prompt goes to the C library's
+// stream at the prompt, and the stream is flushed where someone may be
+// reading the output as it comes. A write that fails ends the program.
+static void send_output(moment now)
 {
-	if (std::ferror(stdout))
+	bool due = now == input_ended;
+	if (now == prompt_put)
+		due = !system_tells_readiness || output_is_terminal ||
+		      output_length > sizeof output - longest_cycle;
+	if (now == read_due)
+		due = system_tells_readiness && !output_is_null && output_length > 0 &&
+		      input_would_wait();
+	if (!due)
+		return;
+	bool flush = now == input_ended || (!system_tells_readiness && flush_prompt);
+	if (!write_out() || (flush && !flush_output()))
 		fail("standard output", "writing failed");
+}
+
+// Where the output goes through the C library's stream, a file takes it in
+// blocks larger than the stream's few KiB: each write costs the system more
+// than its bytes do. Emscripten's stream buffers it by lines whatever it is,
+// and a pipe would take ten writes for each number: there it takes blocks
+// of the size glibc gives one.
+static void buffer_output()
+{
+	static char block[65536];
+
+	if (system_tells_readiness)
+		return; // written by the program itself
+	if (output_is_file)
+		std::setvbuf(stdout, block, _IOFBF, sizeof block);
+#ifdef __EMSCRIPTEN__
+	else if (!output_is_terminal)
+		std::setvbuf(stdout, block, _IOFBF, 4096);
+#endif
 }
 
 // ---- Input: standard input's bytes, its white space and its lines ----------
@@ -283,6 +435,7 @@ static bool fill()
 		input = grown;
 		input_size = size;
 	}
+	send_output(read_due);
 	long got = read_input(input + filled, input_size - filled);
 	if (got < 0)
 		fail("standard input", "reading failed");
@@ -730,35 +883,31 @@ static int read_number()
 
 // ---- The report ------------------------------------------------------------
 
-// The report is put together here, as printf's "%8.6f" and "%d" would write
-// it, and written to standard output in one piece with the prompt after
-// it. The longest report has 106 characters, the prompt 43.
-static char report[160];
-static std::size_t report_length;
-
+// The report is put together in the output, as printf's "%8.6f" and "%d"
+// would write it, with the prompt after it.
 static void put_text(const char *words)
 {
 	std::size_t length = std::strlen(words);
-	std::memcpy(report + report_length, words, length);
-	report_length += length;
+	std::memcpy(output + output_length, words, length);
+	output_length += length;
 }
 
 // Exactly `count` decimal digits of `value`, leading zeros included.
 static void put_digits(std::uint32_t value, int count)
 {
 	for (int i = count; i-- > 0;) {
-		report[report_length + static_cast<std::size_t>(i)] =
+		output[output_length + static_cast<std::size_t>(i)] =
 		    static_cast<char>('0' + value % 10);
 		value /= 10;
 	}
-	report_length += static_cast<std::size_t>(count);
+	output_length += static_cast<std::size_t>(count);
 }
 
 static void put_integer(std::int32_t value)
 {
-	char *end = report + sizeof report;
-	report_length = static_cast<std::size_t>(
-	    std::to_chars(report + report_length, end, value).ptr - report);
+	char *end = output + sizeof output;
+	output_length = static_cast<std::size_t>(
+	    std::to_chars(output + output_length, end, value).ptr - output);
 }
 
 // The value of the float whose bits these are, exactly, rounded once to six
@@ -818,23 +967,6 @@ static void put_value(std::uint32_t bits)
 	put_digits(millionths, 6);
 }
 
-// How standard output is buffered. A file takes the reports in blocks
-// larger than the C library's few KiB: each write costs the system more
-// than its bytes do. Emscripten's C library buffers it by lines whatever it
-// is, and a pipe would take ten writes for each number: there it takes
-// blocks of the size glibc gives one.
-static void buffer_output()
-{
-	static char block[65536];
-
-	if (output_is_file)
-		std::setvbuf(stdout, block, _IOFBF, sizeof block);
-#ifdef __EMSCRIPTEN__
-	else if (!output_is_terminal)
-		std::setvbuf(stdout, block, _IOFBF, 4096);
-#endif
-}
-
 int main()
 {
 	platform_start();
@@ -844,22 +976,16 @@ int main()
 		p = reinterpret_cast<float_bits *>(&als_gleitkomma);
 		*p = 0;
 		put_text("\nEnter your floatnumber (use . and NOT ,): ");
-		std::fwrite(report, 1, report_length, stdout);
-		report_length = 0;
-		if (flush_prompt)
-			std::fflush(stdout);
-		// Also catches a write of the last report that failed.
-		check_output();
+		send_output(prompt_put);
 
 		forget_failure();
 		if (read_number() == EOF) {
-			std::putchar('\n');
-			std::fflush(stdout);
-			check_output();
+			put_text("\n");
+			send_output(input_ended);
 			return 0;
 		}
 
-		clear_terminal();
+		put_text(clear_terminal());
 		put_text("Number: ");
 		put_value(*p);
 		put_text("\nAs integer: ");

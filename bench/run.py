@@ -293,11 +293,7 @@ def main():
     print("program / floor:  %s  (target <= 0.5)" % ratio(pipe_file, "program", "floor"))
     against(pipe_file)
     print_walls("pipe -> pipe: cat NUMBERS | ... | wc -c", pipe_pipe)
-    print("program / floor:  %s" % ratio(pipe_pipe, "program", "floor"))
-    print("                  (the prompt is flushed before each read, one write(2) per number:"
-          " a program")
-    print("                  driving float-inspector through pipes must see each prompt before"
-          " it types)")
+    print("program / floor:  %s  (target <= 0.5)" % ratio(pipe_pipe, "program", "floor"))
     against(pipe_pipe)
 
 

@@ -291,10 +291,10 @@ TEST(Errors, PromptBeforeAReadErrorReachesAFile)
 }
 
 // A file on the input never waits, and the output is written in blocks:
-// 10,000 reports, some 1.1 MB, take a few hundred writes into a pipe, in
-// the C library's blocks of 4 KiB, not one a prompt; into a file, in
-// blocks of 64 KiB, some twenty. The bounds leave room for Node.js's
-// writes of its own.
+// 10,000 reports, some 1.1 MB, take some twenty writes in blocks of 64 KiB,
+// into a pipe as into a file, not one a prompt. The Node build takes the C
+// library's blocks of 4 KiB into a pipe, a few hundred writes. The bounds
+// leave room for Node.js's writes of its own.
 TEST(Flush, NumbersFromAFileAreWrittenInBlocks)
 {
 	if (program_under_test.windows)
@@ -308,40 +308,108 @@ TEST(Flush, NumbersFromAFileAreWrittenInBlocks)
 		Outcome r = run_counting_writes(input, out, writes);
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(lines_after(r.out, "As integer: ").size(), 10000u);
-		std::size_t bytes_a_write = out == Stdout::pipe ? 1024 : 16384;
+		std::size_t bytes_a_write =
+		    out == Stdout::pipe && program_under_test.node ? 1024 : 16384;
 		EXPECT_LT(writes, static_cast<long long>(r.out.size() / bytes_a_write));
 	}
 }
 
-// With standard output a file, or /dev/null, and standard input not a
-// terminal, nobody waits at the prompt: nothing is written while the program
-// waits for more input, and all of it at the end.
-TEST(Flush, NothingReachesAFileWhileTheProgramWaitsOnAPipe)
+// With standard input a pipe and standard output a file, each report
+// reaches the file as soon as the program would wait for the producer's
+// next line. The Node build, whose system cannot tell that a read would
+// wait, writes nothing to a file while it waits on a pipe.
+TEST(Flush, EachReportReachesAFileBeforeTheProgramWaitsOnAPipe)
 {
 	if (program_under_test.windows)
 		GTEST_SKIP() << "watched through Linux's /proc";
 	TemporaryFile file;
-	for (const char *output : std::initializer_list<const char *>{file.path, "/dev/null"}) {
-		SCOPED_TRACE(output);
-		bool to_file = output == file.path;
-		Session s(Session::pipes, "xterm-256color", false, output);
+	Session s(Session::pipes, "xterm-256color", false, file.path);
+	s.wait_until_reading();
+	EXPECT_EQ(contents_of(file.path), program_under_test.node ? "" : prompt);
+	s.type("1\n");
+	s.wait_until_reading();
+	EXPECT_EQ(contents_of(file.path),
+	          program_under_test.node ? "" : prompt + text_of(one) + prompt);
+	s.type("2\n");
+	s.wait_until_reading();
+	EXPECT_EQ(contents_of(file.path),
+	          program_under_test.node ? ""
+	                                  : prompt + text_of(one) + prompt + text_of(two) + prompt);
+	s.close_input();
+	EXPECT_EQ(s.wait(), 0);
+	EXPECT_EQ(s.errors(), "");
+	EXPECT_EQ(contents_of(file.path), transcript({one, two}));
+}
+
+// Nobody reads /dev/null: nothing is written to it while the program waits
+// for more input, and all of it at the end.
+TEST(Flush, NothingReachesTheNullDeviceWhileTheProgramWaitsOnAPipe)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "watched through Linux's /proc";
+	if (program_under_test.node)
+		GTEST_SKIP() << "Node.js writes to descriptors of its own";
+	Session s(Session::pipes, "xterm-256color", false, "/dev/null");
+	s.type("1\n");
+	s.wait_until_reading();
+	EXPECT_EQ(s.bytes_written(), 0);
+	s.close_input();
+	EXPECT_EQ(s.wait(), 0);
+	EXPECT_EQ(s.errors(), "");
+}
+
+// Standard input and output left non-blocking by another program, as a
+// crashed Node.js process can leave a terminal, and nothing to read yet:
+// the program waits for input, through a pipe and at a terminal.
+TEST(Pipes, NonBlockingInputIsWaitedFor)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "no descriptor is non-blocking on Windows";
+	if (program_under_test.node)
+		GTEST_SKIP() << "Emscripten's poll cannot wait for a descriptor";
+	for (Session::Kind kind : {Session::pipes, Session::terminal}) {
+		SCOPED_TRACE(kind == Session::pipes ? "a pipe" : "a terminal");
+		// A terminal echoes the line and ends each line with CR LF.
+		const std::string asks = "(use . and NOT ,): ";
+		Session s(kind, "dumb", false, nullptr, true);
+		s.read_through(asks);
 		s.type("1\n");
-		s.wait_until_reading();
-		// Node.js writes to descriptors of its own, so under it the file
-		// alone is looked at.
-		if (!program_under_test.node) {
-			EXPECT_EQ(s.bytes_written(), 0);
-		}
-		if (to_file) {
-			EXPECT_EQ(contents_of(file.path), "");
-		}
-		s.close_input();
+		EXPECT_NE(s.read_through(asks).find("As integer: 1065353216"), std::string::npos);
+		s.type("2\n");
+		EXPECT_NE(s.read_through(asks).find("As integer: 1073741824"), std::string::npos);
+		if (kind == Session::pipes)
+			s.close_input();
+		else
+			s.type("\x04");
+		s.read_to_end();
 		EXPECT_EQ(s.wait(), 0);
-		EXPECT_EQ(s.errors(), "");
-		if (to_file) {
-			EXPECT_EQ(contents_of(file.path), transcript({one}));
-		}
 	}
+}
+
+// Standard output a non-blocking pipe whose reader comes late, so that it
+// fills: each report is written whole once the reader has made room, and
+// nothing is lost.
+TEST(Pipes, NonBlockingOutputIsWaitedFor)
+{
+	if (program_under_test.windows)
+		GTEST_SKIP() << "no descriptor is non-blocking on Windows";
+	if (program_under_test.node)
+		GTEST_SKIP() << "Emscripten's poll cannot wait for a descriptor";
+	// 6,000 numbers fill the pipe to the program, not beyond it, and their
+	// reports, some 700 KB, ten times the pipe from it.
+	std::string input;
+	std::vector<Report> reports;
+	for (int i = 0; i < 6000; i++) {
+		input += "1\n";
+		reports.push_back(one);
+	}
+	Session s(Session::pipes, "xterm-256color", false, nullptr, true);
+	s.type(input);
+	s.close_input();
+	s.wait_until_output_is_full();
+	EXPECT_EQ(s.read_to_end(), transcript(reports));
+	EXPECT_EQ(s.wait(), 0);
+	EXPECT_EQ(s.errors(), "");
 }
 
 // At a terminal someone waits at the prompt, wherever the output goes.

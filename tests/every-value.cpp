@@ -30,15 +30,15 @@ int main(int argc, char **argv)
 		char expected[64];
 		int length =
 		    std::snprintf(expected, sizeof expected, "%8.6f", static_cast<double>(value));
-		report_length = 0;
+		output_length = 0;
 		put_value(bits);
 		compared++;
-		if (report_length == static_cast<std::size_t>(length) &&
-		    std::memcmp(report, expected, report_length) == 0)
+		if (output_length == static_cast<std::size_t>(length) &&
+		    std::memcmp(output, expected, output_length) == 0)
 			continue;
 		if (differing++ < 5)
 			std::printf("%08" PRIX32 ": printf %s, program %.*s\n", bits, expected,
-			            static_cast<int>(report_length), report);
+			            static_cast<int>(output_length), output);
 	}
 	std::printf("%" PRIu64 " compared, %" PRIu64 " differing\n", compared, differing);
 	return differing == 0 ? 0 : 1;

@@ -119,10 +119,10 @@ TEST(Formatter, ValueAtItsBoundaries)
 {
 	char name[16];
 	for (const auto &c : value_cases) {
-		report_length = 0;
+		output_length = 0;
 		put_value(c.first);
 		std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(c.first));
-		EXPECT_EQ(std::string(report, report_length), c.second) << name;
+		EXPECT_EQ(std::string(output, output_length), c.second) << name;
 	}
 }
 

@@ -11,6 +11,7 @@
 #include <pty.h>
 #include <fstream>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -348,7 +349,15 @@ Outcome run_redirected(const char *stdin_path, const char *stdout_path)
 	return finish(result);
 }
 
-Session::Session(Kind kind, const char *term, bool ignore_sigpipe, const char *output_path)
+// The descriptor's open file, which the program shares, left non-blocking.
+static void make_nonblocking(int fd)
+{
+	if (fd >= 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) < 0)
+		fail("fcntl");
+}
+
+Session::Session(Kind kind, const char *term, bool ignore_sigpipe, const char *output_path,
+                 bool nonblocking)
     : crlf_(program_under_test.windows && (kind == pipes || kind == terminal_to_pipe))
 {
 	Start how;
@@ -359,6 +368,8 @@ Session::Session(Kind kind, const char *term, bool ignore_sigpipe, const char *o
 	int child_terminal = -1;
 	if (kind != pipes)
 		open_terminal(terminal_, child_terminal);
+	if (nonblocking)
+		make_nonblocking(child_terminal);
 	if (kind == terminal) {
 		pid_ = start(child_terminal, child_terminal, child_terminal, {}, how);
 		close(child_terminal);
@@ -368,6 +379,8 @@ Session::Session(Kind kind, const char *term, bool ignore_sigpipe, const char *o
 	int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
 	if (kind != terminal_to_pipe)
 		make_pipe(in_pipe);
+	if (nonblocking)
+		make_nonblocking(in_pipe[0]);
 	if (kind == pipe_to_terminal) {
 		pid_ = start(in_pipe[0], child_terminal, child_terminal, {}, how);
 		close(in_pipe[0]);
@@ -384,6 +397,8 @@ Session::Session(Kind kind, const char *term, bool ignore_sigpipe, const char *o
 		make_pipe(out_pipe);
 	}
 	make_pipe(err_pipe);
+	if (nonblocking)
+		make_nonblocking(out_pipe[1]);
 	pid_ =
 	    start(kind == pipes ? in_pipe[0] : child_terminal, out_pipe[1], err_pipe[1], {}, how);
 	for (int fd : {in_pipe[0], child_terminal, out_pipe[1], err_pipe[1]})
@@ -554,4 +569,19 @@ void Session::wait_until_reading()
 long long Session::bytes_written()
 {
 	return io_count(pid_, "wchar");
+}
+
+void Session::wait_until_output_is_full()
+{
+	int capacity = fcntl(output_, F_GETPIPE_SZ);
+	auto deadline =
+	    std::chrono::steady_clock::now() + std::chrono::milliseconds(silence_limit_ms);
+	while (std::chrono::steady_clock::now() < deadline) {
+		int held = 0;
+		// Within a page of the pipe's size: its pages are not all filled up.
+		if (ioctl(output_, FIONREAD, &held) == 0 && held > capacity - 4096)
+			return;
+		usleep(1000);
+	}
+	throw std::runtime_error("the program did not fill its output");
 }

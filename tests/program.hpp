@@ -73,9 +73,12 @@ class Session
 	// `term` is the program's TERM; a null one leaves TERM unset. With
 	// `ignore_sigpipe` the program starts with SIGPIPE ignored. An
 	// `output_path` (of the pipes or terminal_to_pipe kind) opens standard
-	// output on that file instead of a pipe.
+	// output on that file instead of a pipe. With `nonblocking` the
+	// program's standard input and output are left non-blocking, as another
+	// program may leave them.
 	explicit Session(Kind kind, const char *term = "xterm-256color",
-	                 bool ignore_sigpipe = false, const char *output_path = nullptr);
+	                 bool ignore_sigpipe = false, const char *output_path = nullptr,
+	                 bool nonblocking = false);
 	~Session();
 	Session(const Session &) = delete;
 	Session &operator=(const Session &) = delete;
@@ -112,6 +115,9 @@ class Session
 	void wait_until_reading();
 	// How many bytes the program has written so far, to any descriptor.
 	long long bytes_written();
+	// Linux only: waits until the pipe from standard output is full, within
+	// a page, of what the program wrote and was not yet read.
+	void wait_until_output_is_full();
 
       private:
 	bool fill(); // one more read; false at end of output
