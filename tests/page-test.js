@@ -15,6 +15,7 @@ const path = require('node:path');
 const { test, before, after } = require('node:test');
 const { launch, withControl: controlKey, withScratchArea } = require('./page-browsers.js');
 const bundle = require('../web/bundle.js');
+const { nearestBits } = require('./exact-float.js');
 
 const pagePath = path.resolve(process.argv[2] || '');
 const engine = process.argv[3] || 'chromium';
@@ -121,12 +122,10 @@ function report(number, integer, hex) {
   return ['Number: ' + number, 'As integer: ' + integer, 'As hexadecimal = ' + hex, ''];
 }
 
-// The report of a number, worked out here: the single-precision value
-// nearest to it, and its bits.
+// The report of a number, worked out here exactly: the float nearest to
+// it (tests/exact-float.js), and its report.
 function reportOf(typed) {
-  const bits = new Uint32Array(new Float32Array([Number(typed)]).buffer)[0];
-  return report(Math.fround(Number(typed)).toFixed(6), String(bits | 0),
-    bits.toString(16).toUpperCase().padStart(8, '.'));
+  return reportOfBits(nearestBits(typed));
 }
 
 // Puts text on the clipboard, as a person copies it, then pastes it at the
@@ -2373,6 +2372,7 @@ test('the number line: below, above, halfway, exact, overflow, underflow', async
     // 2^-150, half the least subnormal, written in full: a tie, to 0.
     [tie, 0x00000000, '0', least, 0, '50%', halfway, 0.5],
     ['0.5', 0x3F000000],
+    ['-0', 0x80000000],
   ];
   for (const [typed, bits, left, right, end, where, why, at] of cases) {
     await typeAndWait(typed, bits, tab);
@@ -2522,13 +2522,14 @@ test('what the panel says of an action that types nothing, the status says too',
   });
   const wrong = 'Not a pattern: give 8 hexadecimal digits, 0-9 and A-F, with or without 0x, or 32 binary digits, 0 and 1.';
   assert.deepEqual(await said(), [nan, wrong]);
-  // A bit pressed while a paste is read.
-  const [x, y] = await centreOf('#terminal', tab);
-  await tab.mouse.click(x, y);
-  await paste(integers(20000).join('\n') + '\n', tab);
-  await tab.waitForFunction((selector) => document.querySelector(selector).getAttribute('aria-disabled') === 'true',
-    {}, bitSelector(31));
-  await tab.evaluate((selector) => document.querySelector(selector).click(), bitSelector(31));
+  // A bit pressed while lines are read: they come as an on-screen
+  // keyboard's clipboard gives them, with no paste event, and the bit is
+  // pressed before the page has drawn a frame.
+  await tab.evaluate((text, selector) => {
+    document.getElementById('line').dispatchEvent(new InputEvent('beforeinput',
+      { inputType: 'insertText', data: text, cancelable: true }));
+    document.querySelector(selector).click();
+  }, integers(20000).join('\n') + '\n', bitSelector(31));
   await tab.waitForFunction((last) => document.getElementById('status').textContent === last, { timeout: 60000 },
     statusOf(reportOf('20000')));
   const busy = 'The program is reading what was handed over: wait for its prompt.';

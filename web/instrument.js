@@ -249,15 +249,17 @@ function percent(from, gap, why) {
   return (text === '100' || text === '50' && 2n * from < gap ? 'just under ' : 'just over ') + text + '%';
 }
 
-// The number line of a typed number, digits × 10^exponent, stored as the
+// The number line of a typed number, [digits, exponent, negative] as
+// typedNumber gives it, stored as the
 // report's bits: the two floats around it, the midpoint, the number to
-// scale between them and the one stored; null where it is stored exactly.
+// scale between them and the one stored; a note where it is stored
+// exactly.
 // `exact` gives the exact value of a pattern, by which the ends are named.
 // The sentence below it says every value once; the picture's name is short.
-export function numberLine(digits, exponent, typed, bits, exact) {
-  const place = placement(digits, exponent);
+export function numberLine([digits, exponent, negative], typed, bits, exact) {
+  const place = placement(digits, exponent, negative);
   if (place.stored !== bits >>> 0)
-    return null;
+    return null; // tests/reading-test.js holds placement to the program
   typed = typed.split('-').join(minus);
   if (place.why === 'exact')
     return element('p', { className: 'number-line-note', textContent: typed + ' is stored exactly.' });
@@ -266,7 +268,6 @@ export function numberLine(digits, exponent, typed, bits, exact) {
   const beyond = place.at > 1 || place.at < 0;
   const where = beyond ? 'beyond the ' + (place.at > 1 ? 'right' : 'left') + ' end of this line'
     : percent(place.from, place.gap, place.why) + ' of the way from ' + left + ' to ' + right;
-  const negative = place.stored >= 0x80000000;
   const its = negative ? 'its magnitude is' : 'it is';
   const because = {
     nearer: 'it is nearer to ' + stored + ', which is stored.',

@@ -5,7 +5,7 @@
 // report's bits alone, worked out with BigInt, with no floating point.
 // page.js hands it each report once the program waits for the person;
 // the strip of bits and the controls are instrument.js's.
-import { unreadPart, whyNoError, longestLine, widestExponent } from './reading.js';
+import { readLine, typedNumber, whyNoError } from './reading.js';
 import { magnitude, shortest } from './shortest.js';
 import { showBits, numberLine } from './instrument.js';
 
@@ -42,23 +42,6 @@ function exactValue(bits) {
     return (s ? minus : '+') + 'infinity';
   var here = magnitude(p);
   return (s && here === 0n ? minus : '') + scaled(s ? -here : here);
-}
-
-// A line that holds one plain decimal number and nothing else, as
-// [digits, exponent]: the number is digits * 10^exponent.
-function typedNumber(line) {
-  line = String(line).replace(/\r?\n$/, '');
-  if (line.length > longestLine)
-    return null;
-  var m = /^[ \t]*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?[ \t]*$/.exec(line);
-  if (!m || !(m[2] || m[3]))
-    return null;
-  var exponent = m[4] ? Number(m[4]) : 0;
-  if (Math.abs(exponent) > widestExponent)
-    return null;
-  var fraction = m[3] || '';
-  var digits = BigInt((m[2] || '0') + fraction);
-  return [m[1] === '-' ? -digits : digits, exponent - fraction.length];
 }
 
 // The rows of the panel for the 32 bits `bits` (an unsigned integer), and
@@ -197,12 +180,12 @@ export function show(report, line) {
     list.append(item);
   });
   var body = document.getElementById('panel-body'), typed = typedNumber(line);
-  var drawn = typed && numberLine(typed[0], typed[1], String(line).trim(), bits, exactValue);
-  var shown = [list], part = bits === 0 ? unreadPart(line) : null;
-  if (part !== null) {
+  var drawn = typed && numberLine(typed, String(line).trim(), bits, exactValue);
+  var shown = [list], read = readLine(String(line).replace(/\r?\n$/, ''));
+  if (bits === 0 && read.unread !== null) {
     var note = document.createElement('p');
     note.className = 'unread';
-    note.textContent = unreadNote(part[0], part[1]);
+    note.textContent = unreadNote(read.before, read.unread);
     shown.unshift(note);
   }
   if (drawn)

@@ -157,8 +157,8 @@ export function patternOf(text) {
   return null;
 }
 
-// Where the number digits × 10^exponent (digits a BigInt) falls between
-// the two floats around it, and which of them a correct reader stores:
+// Where the number digits × 10^exponent (digits a BigInt, and `negative`
+// its sign, which a zero keeps) falls between the two floats around it, and which of them a correct reader stores:
 // { left, right, stored } as patterns, left the lower value; `at`, its
 // place from left (0) to right (1), a Number; and why that one:
 // 'exact', 'nearer', 'halfway' (the one whose last bit is 0), 'overflow'
@@ -168,8 +168,7 @@ export function patternOf(text) {
 // Beyond the largest finite value right is infinity, placed where the next
 // value would be, and `at` may be far above 1; a negative number's `at`
 // then is below 0. An exact one has left, right and stored the same.
-export function placement(digits, exponent) {
-  const negative = digits < 0n;
+export function placement(digits, exponent, negative = digits < 0n) {
   const d = negative ? -digits : digits;
   // The number over 2^-149 is n / den.
   const n = exponent >= 0 ? d * 10n ** BigInt(exponent) << 149n : d << 149n;
