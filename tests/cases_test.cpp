@@ -6,6 +6,7 @@
 #include "suite.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <gnu/libc-version.h>
@@ -263,14 +264,58 @@ TEST_P(TypedInput, GivesItsReports)
 		}
 }
 
-// The same with a carriage return alone for each line feed, as Excel for Mac
-// saves its "CSV (Macintosh)".
+// Whether every word of the input is a plain decimal number, which is read
+// whole whatever ends its line: then a carriage return for a line feed
+// changes nothing. Where a read fails, the rest of its line is dropped up
+// to the line's end, and where a text is a number only in part, the C
+// library decides what it takes.
+bool is_plain_number(const std::string &word)
+{
+	// A sign, digits with at most one point, and an exponent with digits.
+	std::size_t at = word[0] == '+' || word[0] == '-', digits = 0;
+	auto run = [&](std::size_t &count) {
+		for (; at < word.size() && std::isdigit(static_cast<unsigned char>(word[at])); at++)
+			count++;
+	};
+	run(digits);
+	if (at < word.size() && word[at] == '.') {
+		at++;
+		run(digits);
+	}
+	if (digits > 0 && at < word.size() && (word[at] | 0x20) == 'e') {
+		std::size_t exponent = 0;
+		at += 1 + (at + 1 < word.size() && (word[at + 1] == '+' || word[at + 1] == '-'));
+		run(exponent);
+		if (exponent == 0)
+			return false;
+	}
+	return digits > 0 && at == word.size();
+}
+
+bool only_plain_numbers(const std::string &input)
+{
+	const char *blanks = " \t\n\v\f\r";
+	for (std::size_t at = input.find_first_not_of(blanks); at != std::string::npos;) {
+		std::size_t end = input.find_first_of(blanks, at);
+		if (!is_plain_number(input.substr(at, end - at)))
+			return false;
+		at = end == std::string::npos ? end : input.find_first_not_of(blanks, end);
+	}
+	return true;
+}
+
+// The cases where it can change something, with a carriage return alone for
+// each line feed, as Excel for Mac saves its "CSV (Macintosh)".
 std::vector<Case> with_cr_line_ends()
 {
-	std::vector<Case> all = with_words_cut_short();
-	for (Case &c : all)
+	std::vector<Case> kept;
+	for (Case c : with_words_cut_short()) {
+		if (only_plain_numbers(c.input))
+			continue;
 		std::replace(c.input.begin(), c.input.end(), '\n', '\r');
-	return all;
+		kept.push_back(c);
+	}
+	return kept;
 }
 
 std::string name_of(const testing::TestParamInfo<Case> &info)
