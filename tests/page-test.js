@@ -776,7 +776,7 @@ test('the panel gives every digit: 2^-149 has 105 significant ones', async () =>
 // The panel's module, as the page's script holds it, alone in a page of
 // its own with the elements it takes, its exports named FloatPanel.
 async function openPanelModule() {
-  const script = bundle(path.join(__dirname, '..', 'web', 'panel.js'), { globalName: 'FloatPanel' });
+  const script = bundle(path.join(__dirname, '..', 'web', 'panel.js'), { globalName: 'FloatPanel' }).text;
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'float-inspector-panel-')), 'panel.html');
   fs.writeFileSync(file, '<!DOCTYPE html>\n<html lang="en"><meta charset="utf-8"><title>panel</title>' +
     '<details id="panel"><summary>Bits</summary><div id="panel-body"></div></details>' +
@@ -787,9 +787,9 @@ async function openPanelModule() {
 test('the panel\'s own function on the two kinds of NaN, which no input gives both of', async () => {
   const [tab, file] = await openPanelModule();
   const kinds = await tab.evaluate(() => [0x7FC00000, 0x7FA00000].map((bits) =>
-    Object.fromEntries(FloatPanel.describe(bits, '')).Class));
+    Object.fromEntries(window.FloatPanel.describe(bits, '')).Class));
   assert.deepEqual(kinds, ['quiet NaN', 'signalling NaN']);
-  const rows = await tab.evaluate(() => FloatPanel.describe(0x7FA00000, 'nan'));
+  const rows = await tab.evaluate(() => window.FloatPanel.describe(0x7FA00000, 'nan'));
   assert.deepEqual(Object.fromEntries(rows), {
     Sign: '0: +',
     Exponent: '11111111 = 255: all ones, NaN',
@@ -1308,7 +1308,7 @@ test('a click in the panel leaves the keyboard with the line; text selected ther
   const exact = exactDecimal(13421773n, two(27));
   assert.equal(await tab.evaluate(() => document.querySelector('#panel .exact-value dd').textContent), minus + exact);
   // Selected with the mouse and copied with Ctrl-C: a program reads it.
-  let value = await boxOf(tab, '#panel .exact-value dd');
+  const value = await boxOf(tab, '#panel .exact-value dd');
   await tab.mouse.move(value.left + 2, value.top + value.height / 2);
   await tab.mouse.down();
   await tab.mouse.move(value.left + value.width / 2, value.top + value.height / 2, { steps: 5 });
@@ -1847,7 +1847,7 @@ test('on a touch screen the scroll bar\'s thumb is a target of 24 by 24 px, and 
   // 5,002 rows: a thumb that xterm.js would draw 20 px high.
   await paste(integers(1000).join('\n') + '\n', tab);
   await expectScreen(reportOf('1000').concat([prompt]), tab);
-  const bottom = await rowsOf(tab);
+  await rowsOf(tab); // drawn
   // xterm.js hides its scroll bar a moment after it last scrolled; here
   // it stays.
   await pause(2000);

@@ -10,20 +10,11 @@
 // usage: node reading-test.js COMMAND...   (the program, e.g. node PROGRAM.js)
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
 const { test } = require('node:test');
-const { bitsRead, hex } = require('./shortest-check.js');
+const { loadModule: load, bitsRead, hex } = require('./shortest-check.js');
 const { nearestBits } = require('./exact-float.js');
 
 const command = process.argv.slice(2);
-
-// The page's modules, as the page has them (ES modules in a tree whose
-// scripts are not).
-function load(name) {
-  const source = fs.readFileSync(path.join(__dirname, '..', 'web', name));
-  return import('data:text/javascript;base64,' + source.toString('base64'));
-}
 
 // A random line of what a C library takes of a text that is a number only
 // in part: digits, points, signs, exponents, 0x, the letters of infinities

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
-// What the checks of web/shortest.js share: the module itself, and a run
+// What the checks of the page's modules share: a module itself, and a run
 // of the program that is handed lines and gives the bits of each report.
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const bundle = require('../web/bundle.js');
 
-// The page's module, as the page has it (an ES module in a tree whose
-// scripts are not).
-async function loadShortest() {
-  const source = fs.readFileSync(path.join(__dirname, '..', 'web', 'shortest.js'));
-  return import('data:text/javascript;base64,' + source.toString('base64'));
+// A module of the page, with those it imports, as the page has them (ES
+// modules in a tree whose scripts are not).
+function loadModule(name) {
+  const { text } = bundle(path.join(__dirname, '..', 'web', name), { format: 'esm', minify: false });
+  return import('data:text/javascript;base64,' + Buffer.from(text).toString('base64'));
+}
+
+function loadShortest() {
+  return loadModule('shortest.js');
 }
 
 // Runs `command` (its words) with the lines in a file on its standard
@@ -42,4 +47,4 @@ function hex(bits) {
   return (bits >>> 0).toString(16).toUpperCase().padStart(8, '0');
 }
 
-module.exports = { loadShortest, bitsRead, hex };
+module.exports = { loadModule, loadShortest, bitsRead, hex };

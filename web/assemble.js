@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Puts the page together: its template with the style sheets, the scripts
 // and the licences written in, so that it needs no other file. The page's
-// own scripts are the modules that PAGE-JS imports, bundled with it.
+// own scripts are the modules that PAGE-JS imports, bundled with it; PAGE.d
+// names them for the build, as a Makefile's dependencies.
 //
 // usage: node assemble.js VERSION PAGE TEMPLATE PAGE-CSS PAGE-JS XTERM-CSS
 //        XTERM-JS FIT-JS PROGRAM-JS LICENCE...
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
+const path = require('path');
 const bundle = require('./bundle.js');
 
 const [version, output, template, pageCss, pageJs, xtermCss, xtermJs, fitJs, programJs,
@@ -21,12 +23,20 @@ function inline(path, element, text = read(path)) {
   return text;
 }
 
+// The page's limits, as limits.js defines them, written in its words.
+const limits = Object.fromEntries([...read(path.join(__dirname, 'limits.js'))
+  .matchAll(/^export const (\w+) = (\d+);/gm)].map(([, name, value]) => [name, Number(value).toLocaleString('en')]));
+
+const page = bundle(pageJs);
 const pieces = {
   VERSION: version,
+  SCROLLBACK: limits.scrollbackLines,
+  SAVED: limits.savedLines,
+  LISTED: limits.listedReports,
   STYLE: inline(xtermCss, 'style') + '\n' + inline(pageCss, 'style'),
   XTERM: inline(xtermJs, 'script') + '\n' + inline(fitJs, 'script'),
   PROGRAM: inline(programJs, 'script'),
-  PAGE: inline(pageJs, 'script', bundle(pageJs)),
+  PAGE: inline(pageJs, 'script', page.text),
   LICENCES: licences.map((path) => read(path).trim()).join('\n\n' + '='.repeat(72) + '\n\n'),
 };
 if (pieces.LICENCES.toLowerCase().includes('</script'))
@@ -46,3 +56,6 @@ for (const name of Object.keys(pieces))
   if (!template_text.includes('@' + name + '@'))
     throw new Error(template + ' has no @' + name + '@');
 fs.writeFileSync(output, fill(template_text));
+const escaped = (file) => file.replace(/[ #$]/g, '\\$&');
+fs.writeFileSync(output + '.d', escaped(output) + ': ' +
+  [...new Set(page.inputs.concat(path.join(__dirname, 'limits.js')))].map(escaped).join(' ') + '\n');

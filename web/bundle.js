@@ -2,6 +2,7 @@
 // The page's own scripts, the ES modules that ENTRY imports and itself, as
 // one script, minified, for assemble.js to put in the page; with more of
 // esbuild's options, as the browser test builds the panel's module alone.
+// Gives { text, inputs }: the script, and the path of every module in it.
 'use strict';
 const esbuild = require('esbuild');
 const path = require('path');
@@ -17,9 +18,11 @@ module.exports = function bundle(entry, more = {}) {
     banner: { js: "'use strict';" }, // as modules are
     write: false,
     logLevel: 'silent',
+    metafile: true,
     ...more,
   });
   if (result.warnings.length)
     throw new Error(esbuild.formatMessagesSync(result.warnings, { kind: 'warning' }).join(''));
-  return result.outputFiles[0].text;
+  const inputs = Object.keys(result.metafile.inputs).map((input) => path.resolve(path.dirname(entry), input));
+  return { text: result.outputFiles[0].text, inputs };
 };

@@ -4,12 +4,12 @@
 // own selection shows it. The field's place() lays it at each frame.
 import { term } from './terminal.js';
 
-export var copyLayer = document.getElementById('copy');
-export var coarse = window.matchMedia('(pointer: coarse)');
+export const copyLayer = document.getElementById('copy');
+export const coarse = window.matchMedia('(pointer: coarse)');
 export function showCopyLayer(box, height) {
   if (!coarse.matches)
     return;
-  var text = screenText('');
+  const text = screenText('');
   if (copyLayer.textContent !== text) // a new text would drop the selection
     copyLayer.textContent = text;
   copyLayer.style.left = box.left + 'px';
@@ -21,12 +21,12 @@ export function showCopyLayer(box, height) {
 // The rows in view as text, with TYPED, the line being typed, after the
 // prompt.
 export function screenText(typed) {
-  var buffer = term.buffer.active, rows = [];
-  for (var i = 0; i < term.rows; i++) {
-    var line = buffer.getLine(buffer.viewportY + i);
+  const buffer = term.buffer.active, rows = [];
+  for (let i = 0; i < term.rows; i++) {
+    const line = buffer.getLine(buffer.viewportY + i);
     rows.push(line ? line.translateToString(true) : '');
   }
-  var cursor = buffer.baseY + buffer.cursorY - buffer.viewportY;
+  const cursor = buffer.baseY + buffer.cursorY - buffer.viewportY;
   if (typed && cursor >= 0 && cursor < term.rows)
     rows[cursor] = rows[cursor].padEnd(buffer.cursorX) + typed;
   return rows.join('\n').replace(/\n+$/, '');

@@ -2,7 +2,7 @@
 // The notice that the page has stopped, for an error that nothing caught
 // and for a browser without WebAssembly, where the page's script ends here,
 // before anything else is started (page.js imports this module first).
-var fault = document.getElementById('fault');
+const fault = document.getElementById('fault');
 export function showFault(what) {
   fault.textContent = 'float-inspector has stopped: it cannot run in this browser.\n\n' +
     String(what && what.message || what) + '\n\nReloading the page starts it again.';

@@ -10,7 +10,7 @@ import { copyLayer, coarse, showCopyLayer } from './copy-layer.js';
 // once the page has started, from the keys' handlers.
 import { program, start, hand, show, ended } from './page.js';
 
-export var field = document.getElementById('line');
+export const field = document.getElementById('line');
 
 // The field starts at the cursor and wraps at the end of the row, in the
 // terminal's font and cells: its first line is indented by the cursor's
@@ -21,26 +21,27 @@ export var field = document.getElementById('line');
 // A line longer than the rows below the prompt moves the screen up, as a
 // terminal's echo would scroll it, until the prompt's row is at the top;
 // the field ends before the terminal's scroll bar.
-var glyphFont = 0, glyph; // the field's font size, and its glyphs' width at it
-var raised = 0; // the rows the screen is moved up by
-var scrollBar = null; // the terminal's, once it is open
+let glyphFont = 0, glyph; // the field's font size, and its glyphs' width at it
+let raised = 0; // the rows the screen is moved up by
+let scrollBar = null; // the terminal's, once it is open
 function place() {
   if (!screen) // not open yet
     return;
-  var buffer = term.buffer.active, box = screen.getBoundingClientRect();
-  var width = box.width / term.cols, height = box.height / term.rows;
-  var row = buffer.baseY + buffer.cursorY - buffer.viewportY, column = buffer.cursorX;
-  var size = Math.max(16, term.options.fontSize), scale = term.options.fontSize / size;
-  var top = box.top + raised * height;
+  const buffer = term.buffer.active, box = screen.getBoundingClientRect();
+  const width = box.width / term.cols, height = box.height / term.rows;
+  let row = buffer.baseY + buffer.cursorY - buffer.viewportY, column = buffer.cursorX;
+  const size = Math.max(16, term.options.fontSize), scale = term.options.fontSize / size;
+  const top = box.top + raised * height;
   if (column >= term.cols) // the next character starts the next row
     row++, column = 0;
-  var lines = Math.max(1, Math.ceil((column + field.value.length) / term.cols));
+  let lines = Math.max(1, Math.ceil((column + field.value.length) / term.cols));
   raised = row >= 0 && row < term.rows ? Math.max(0, Math.min(row, row + lines - term.rows)) : 0;
   screen.style.transform = raised ? 'translateY(' + -raised * height + 'px)' : '';
   row -= raised;
   lines = Math.min(lines, Math.max(1, term.rows - row));
-  var indent = column * width / scale, line = height / scale;
-  var right = (term.cols + 0.25) * width, bottom = lines * line;
+  const indent = column * width / scale, line = height / scale;
+  let right = (term.cols + 0.25) * width;
+  const bottom = lines * line;
   if (scrollBar)
     right = Math.max(term.cols * width + 0.5, Math.min(right, scrollBar.getBoundingClientRect().left - box.left));
   right /= scale;
@@ -59,7 +60,7 @@ function place() {
   field.style.transform = 'scale(' + scale + ')';
   // Unseen until the program has written, so that it first shows after the
   // prompt, and where the cursor is off the screen.
-  var written = buffer.baseY + buffer.cursorY + buffer.cursorX > 0;
+  const written = buffer.baseY + buffer.cursorY + buffer.cursorX > 0;
   field.style.opacity = written && row >= 0 && row < term.rows ? '1' : '0';
   if (lines * term.cols >= column + field.value.length)
     field.scrollTop = 0; // all of it in view: its start stays at the prompt
@@ -71,7 +72,7 @@ afterFit(function () {
 });
 // A clear scrolls the screen away row by row: the field is placed once
 // the frame is drawn.
-var placing = 0;
+let placing = 0;
 term.onRender(place);
 term.onScroll(function () {
   if (!placing)
@@ -90,7 +91,7 @@ export function copy(text) {
     copyBySelection(text);
 }
 function copyBySelection(text) {
-  var area = document.createElement('textarea');
+  const area = document.createElement('textarea');
   area.value = text;
   document.body.appendChild(area);
   area.select();
@@ -106,7 +107,7 @@ function enter() {
     start();
     return;
   }
-  var line = field.value;
+  const line = field.value;
   field.value = '';
   hand(line + '\n');
 }
@@ -114,7 +115,7 @@ function enter() {
 // A paste of many lines: each line is handed over in turn, and the text
 // after the last line end stays in the field.
 field.addEventListener('paste', function (event) {
-  var text = event.clipboardData && event.clipboardData.getData('text/plain');
+  const text = event.clipboardData && event.clipboardData.getData('text/plain');
   if (text && /[\r\n]/.test(text)) {
     event.preventDefault();
     insertLines(text);
@@ -129,7 +130,7 @@ field.addEventListener('beforeinput', function (event) {
     enter();
     return;
   }
-  var text = event.data;
+  let text = event.data;
   if (!text && event.dataTransfer)
     text = event.dataTransfer.getData('text/plain');
   if (event.isComposing || !text || !/[\r\n]/.test(text) || !event.cancelable)
@@ -143,11 +144,11 @@ function insertLines(text) {
     start();
     return;
   }
-  var value = field.value, from = field.selectionStart, to = field.selectionEnd;
-  var after = value.slice(to);
+  const value = field.value, from = field.selectionStart, to = field.selectionEnd;
+  const after = value.slice(to);
   text = (value.slice(0, from) + text).replace(/\r\n?/g, '\n')
     .replace(/[\x00-\x08\x0b-\x1f\x7f]/g, '');
-  var last = text.lastIndexOf('\n') + 1, caret = text.length - last;
+  const last = text.lastIndexOf('\n') + 1, caret = text.length - last;
   field.value = text.slice(last) + after;
   field.setSelectionRange(caret, caret);
   hand(text.slice(0, last));
@@ -159,7 +160,7 @@ field.addEventListener('input', function () {
   if (!program) {
     field.value = '';
   } else if (/[\r\n]/.test(field.value)) {
-    var text = field.value;
+    const text = field.value;
     field.value = '';
     insertLines(text);
   }
@@ -171,14 +172,14 @@ field.addEventListener('input', function () {
 function endInput() {
   if (!program)
     return;
-  var line = field.value;
+  const line = field.value;
   field.value = '';
   hand(line);
 }
 
 // Ctrl-C: the program ends, and what is queued is dropped.
 function interrupt() {
-  var run = program;
+  const run = program;
   if (!run)
     return;
   show(field.value + '^C\r\n');
@@ -189,7 +190,7 @@ function interrupt() {
 // Shift-Page Up and Down page through the scrollback, and Shift-Home and
 // Shift-End go to its top and bottom, as at a terminal.
 field.addEventListener('keydown', function (event) {
-  var scroll = {
+  const scroll = {
     PageUp: function () { term.scrollPages(-1); },
     PageDown: function () { term.scrollPages(1); },
     Home: function () { term.scrollToTop(); },
@@ -205,7 +206,7 @@ document.addEventListener('keydown', function (event) {
   if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
       event.target !== field && event.target.matches('input, textarea'))
     return;
-  var key = event.key.toLowerCase();
+  const key = event.key.toLowerCase();
   if (key === 'c') {
     if (document.activeElement === field && field.selectionStart !== field.selectionEnd)
       return; // the browser copies it
@@ -234,7 +235,7 @@ document.addEventListener('keydown', function (event) {
 // key, those for Ctrl-D and Ctrl-C). They keep the focus in the field, and
 // the on-screen keyboard open.
 export function control(id, action) {
-  var button = document.getElementById(id);
+  const button = document.getElementById(id);
   button.addEventListener('mousedown', function (event) { event.preventDefault(); });
   button.addEventListener('click', function () {
     action();
@@ -261,8 +262,8 @@ document.addEventListener('mouseup', function (event) {
 // A character typed on one of the strip's bits, which take Space and Enter
 // themselves, goes to the line too.
 document.addEventListener('keydown', function (event) {
-  var typed = event.key.length === 1 || event.key === 'Enter' || event.key === 'Backspace';
-  var onBit = event.target.closest && event.target.closest('#bit-strip') &&
+  const typed = event.key.length === 1 || event.key === 'Enter' || event.key === 'Backspace';
+  const onBit = event.target.closest && event.target.closest('#bit-strip') &&
     event.key.length === 1 && event.key !== ' ';
   if (typed && !event.ctrlKey && !event.altKey && !event.metaKey &&
       (document.activeElement === document.body || !document.activeElement || onBit))

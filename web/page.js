@@ -14,25 +14,26 @@ import { keepReport, showReports } from './reports.js';
 import './print.js';
 import './scrolling.js';
 import { record, typedByPerson } from './session.js';
+import { withoutEscapes } from './escapes.js';
 import { setUp as setUpControls, programIs } from './instrument.js';
 
-var status = document.getElementById('status');
-var endLine = '[float-inspector has ended: press Enter to start it again]';
+const status = document.getElementById('status');
+const endLine = '[float-inspector has ended: press Enter to start it again]';
 
 // The terminal's output, batched: what is written between two frames goes
 // to xterm.js as one write. Its callback comes once xterm.js has taken it.
-var output = [], frame = 0, afterOutput = [];
+let output = [], frame = 0, afterOutput = [];
 export function show(text) {
   output.push(text);
   if (!frame)
     frame = requestAnimationFrame(flush);
 }
 function flush() {
-  var text = output.join(''), then = afterOutput;
+  const text = output.join(''), then = afterOutput;
   frame = 0;
   output = [];
   afterOutput = [];
-  var done = function () {
+  const done = function () {
     then.forEach(function (call) { call(); });
   };
   if (text) {
@@ -48,11 +49,11 @@ function whenShown(call) {
     frame = requestAnimationFrame(flush);
 }
 
-var encoder = new TextEncoder();
-export var program = null; // the run of the program, or null once it has ended
+const encoder = new TextEncoder();
+export let program = null; // the run of the program, or null once it has ended
 
 export function start() {
-  var run = {
+  const run = {
     queue: [],    // text handed over and not yet read, read forward from
     head: 0,      // queue[head] at at: lines, a line's start (Ctrl-D), or
     at: 0,        // an empty one, the end of input
@@ -69,9 +70,9 @@ export function start() {
     terminalWrite: function (bytes) {
       if (program !== run)
         return;
-      var text = run.decoder.decode(bytes, { stream: true });
+      const text = run.decoder.decode(bytes, { stream: true });
       run.heard += text;
-      var clear = run.heard.lastIndexOf('\x1b[2J');
+      const clear = run.heard.lastIndexOf('\x1b[2J');
       if (clear > 0) { // a new report, of the line being handed over
         keepReport(run.heard.slice(0, clear));
         run.heard = run.heard.slice(clear);
@@ -114,11 +115,12 @@ function handOver(run) {
     });
     return;
   }
-  var bytes = run.rest;
+  let bytes = run.rest;
   if (!bytes) {
-    var text = run.queue[run.head], end = text.indexOf('\n', run.at);
+    const text = run.queue[run.head];
+    let end = text.indexOf('\n', run.at);
     end = end < 0 ? text.length : end + 1;
-    var line = text.slice(run.at, end);
+    const line = text.slice(run.at, end);
     if (end === text.length) {
       run.queue[run.head++] = null;
       run.at = 0;
@@ -131,7 +133,7 @@ function handOver(run) {
     run.typed = run.typed.endsWith('\n') ? line : run.typed + line;
     bytes = encoder.encode(line);
   }
-  var reader = run.reader;
+  const reader = run.reader;
   run.reader = null;
   run.rest = bytes.length > reader.room ? bytes.subarray(reader.room) : null;
   reader.give(bytes.subarray(0, reader.room)); // the program runs on until its next read
@@ -145,7 +147,7 @@ function waitForPerson(run) {
   programIs('waiting');
   FloatPanel.show(run.heard, run.reported);
   showReports();
-  var lines = run.heard.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '')
+  const lines = withoutEscapes(run.heard)
     .split(/\r?\n/).map(function (line) { return line.trim(); })
     .filter(function (line) { return line; });
   announce(lines.slice(0, -1).join('\n'), lines[lines.length - 1]);
@@ -180,7 +182,7 @@ export function hand(text) {
 }
 
 function pass(text) {
-  var run = program;
+  const run = program;
   programIs('busy');
   term.scrollToBottom();
   run.queue.push(text);
@@ -199,14 +201,14 @@ setUpControls(document.getElementById('panel-body'), function (text) {
 // written again from the start of its row, the cursor after it. That row
 // is looked for once the resizes have stopped and what was written before
 // is on the screen, as a write is drawn a moment after it is made.
-var settling = 0;
+let settling = 0;
 function rewritePrompt() {
   if (!program || !program.reader)
     return;
-  var line = program.heard.slice(program.heard.lastIndexOf('\n') + 1);
-  var buffer = term.buffer.active, start = line.slice(0, term.cols).trimEnd();
-  for (var y = buffer.length - 1; start && y >= buffer.baseY; y--) {
-    var row = buffer.getLine(y);
+  const line = program.heard.slice(program.heard.lastIndexOf('\n') + 1);
+  const buffer = term.buffer.active, start = line.slice(0, term.cols).trimEnd();
+  for (let y = buffer.length - 1; start && y >= buffer.baseY; y--) {
+    const row = buffer.getLine(y);
     if (!row.isWrapped && row.translateToString(true).startsWith(start)) {
       term.write('\x1b[' + (y - buffer.baseY + 1) + ';1H\x1b[J' + line);
       return;
@@ -223,7 +225,7 @@ term.onResize(function () {
 // The page starts a step a task, so that a tap between them is answered
 // at once: the terminal opened, fitted, then the program started (a line
 // handed over before that has started it already).
-var steps = [openTerminal, function () {
+const steps = [openTerminal, function () {
   fitTerminal();
   field.focus();
 }, function () {

@@ -9,16 +9,17 @@ import { readLine, typedNumber, whyNoError } from './reading.js';
 import { magnitude, shortest } from './shortest.js';
 import { showBits, numberLine } from './instrument.js';
 
-var minus = '\u2212';
+const minus = '\u2212';
 
 // n / 10^places as a plain decimal, every digit of it.
 function decimal(n, places) {
-  var negative = n < 0n, digits = (negative ? -n : n).toString();
-  var text = digits;
+  const negative = n < 0n;
+  let digits = (negative ? -n : n).toString();
+  let text = digits;
   if (places > 0) {
     digits = digits.padStart(places + 1, '0');
-    var whole = digits.slice(0, digits.length - places);
-    var part = digits.slice(digits.length - places).replace(/0+$/, '');
+    const whole = digits.slice(0, digits.length - places);
+    const part = digits.slice(digits.length - places).replace(/0+$/, '');
     text = part ? whole + '.' + part : whole;
   }
   return (negative ? minus : '') + text;
@@ -31,16 +32,16 @@ function scaled(n) {
 
 // A gap, n / 2^149 with n a power of two, as 2^k = its decimal.
 function power(n) {
-  var k = n.toString(2).length - 1 - 149;
+  const k = n.toString(2).length - 1 - 149;
   return '2^' + (k < 0 ? minus + -k : k) + ' = ' + scaled(n);
 }
 
 // The exact value of the bits `bits` (not a NaN), every digit of it.
 function exactValue(bits) {
-  var s = bits >>> 31, p = bits & 0x7fffffff;
+  const s = bits >>> 31, p = bits & 0x7fffffff;
   if (p === 0x7f800000)
     return (s ? minus : '+') + 'infinity';
-  var here = magnitude(p);
+  const here = magnitude(p);
   return (s && here === 0n ? minus : '') + scaled(s ? -here : here);
 }
 
@@ -48,9 +49,9 @@ function exactValue(bits) {
 // for the error, the line the person typed: [term, description] each.
 export function describe(bits, line) {
   bits >>>= 0;
-  var s = bits >>> 31, e = bits >>> 23 & 0xff, f = bits & 0x7fffff, p = bits & 0x7fffffff;
-  var ebits = e.toString(2).padStart(8, '0'), fbits = f.toString(2).padStart(23, '0');
-  var kind, exponent, significand = null;
+  const s = bits >>> 31, e = bits >>> 23 & 0xff, f = bits & 0x7fffff, p = bits & 0x7fffffff;
+  const ebits = e.toString(2).padStart(8, '0'), fbits = f.toString(2).padStart(23, '0');
+  let kind, exponent, significand = null;
   if (e === 255) {
     kind = f === 0 ? 'infinity' : (f & 0x400000 ? 'quiet NaN' : 'signalling NaN');
     exponent = 'all ones, ' + (f === 0 ? 'infinity' : 'NaN');
@@ -60,11 +61,11 @@ export function describe(bits, line) {
     significand = '0.' + fbits;
   } else {
     kind = 'normal';
-    var k = e - 127;
+    const k = e - 127;
     exponent = '2^(' + e + ' ' + minus + ' 127) = 2^' + (k < 0 ? minus + -k : k);
     significand = '1.' + fbits;
   }
-  var rows = [
+  const rows = [
     ['Sign', s + ': ' + (s ? minus : '+')],
     ['Exponent', ebits + ' = ' + e + ': ' + exponent],
     ['Fraction', '0x' + f.toString(16).toUpperCase().padStart(6, '0') +
@@ -77,19 +78,20 @@ export function describe(bits, line) {
     rows.push(['Error', whyNoError(line, bits)]);
     return rows;
   }
-  var here = magnitude(p);
-  var away = p === 0x7f7fffff ? null : magnitude(p + 1) - here;
-  var toward = p === 0 ? 1n : here - magnitude(p - 1);
-  var awayText = away === null ? 'none: the next one is ' + (s ? minus : '+') + 'infinity' : power(away);
-  var value = s ? -here : here;
+  const here = magnitude(p);
+  const away = p === 0x7f7fffff ? null : magnitude(p + 1) - here;
+  const toward = p === 0 ? 1n : here - magnitude(p - 1);
+  const awayText = away === null ? 'none: the next one is ' + (s ? minus : '+') + 'infinity' : power(away);
+  const value = s ? -here : here;
   rows.push(['Exact value', exactValue(bits)]);
   rows.push(['Shortest text', shortest(bits).split('-').join(minus)]);
   rows.push(['Gap up', s ? power(toward) : awayText]);
   rows.push(['Gap down', s ? awayText : power(toward)]);
-  var typed = typedNumber(line);
+  const typed = typedNumber(line);
   if (typed) {
     // value / 2^149 - digits * 10^exponent, over 10^places.
-    var digits = typed[0], x = typed[1], error, places;
+    const digits = typed[0], x = typed[1];
+    let error, places;
     if (x >= 0) {
       error = value * 5n ** 149n - digits * 10n ** BigInt(x + 149);
       places = 149;
@@ -108,14 +110,14 @@ export function describe(bits, line) {
 // The bits of a report: its "As hexadecimal = " line, or else its
 // integer; null where the text holds no report.
 function bitsOf(report) {
-  var hex = /As hexadecimal = ([0-9A-F.]{8})/.exec(report);
+  const hex = /As hexadecimal = ([0-9A-F.]{8})/.exec(report);
   if (hex)
     return parseInt(hex[1].replace(/\./g, '0'), 16);
-  var integer = /As integer: (-?\d+)/.exec(report);
+  const integer = /As integer: (-?\d+)/.exec(report);
   return integer ? Number(integer[1]) >>> 0 : null;
 }
 
-var panel = document.getElementById('panel');
+const panel = document.getElementById('panel');
 function opened() {
   document.documentElement.classList.toggle('panel-open', panel.open);
 }
@@ -128,7 +130,7 @@ panel.querySelector('summary').addEventListener('mousedown', function (event) {
 // Its minus signs are U+2212, as a screen reader reads them; copied, they
 // are the hyphen that a program reads.
 document.addEventListener('copy', function (event) {
-  var selection = window.getSelection(), text = String(selection);
+  const selection = window.getSelection(), text = String(selection);
   if (!selection.rangeCount || !text.includes(minus) ||
       !panel.contains(selection.getRangeAt(0).commonAncestorContainer))
     return;
@@ -136,7 +138,7 @@ document.addEventListener('copy', function (event) {
   event.preventDefault();
 });
 
-var names = {
+const names = {
   Sign: 'Sign, bit 31',
   Exponent: 'Exponent, bits 30\u201323',
   Fraction: 'Fraction, bits 22\u20130',
@@ -153,37 +155,37 @@ var names = {
 // after READ, the numbers read of its word before it: of 3,14 that the 3
 // was read, and that 3.14 is written with a point.
 function unreadNote(read, unread) {
-  var text = Array.from(unread);
-  var note = '\u201c' + (text.length > 40 ? text.slice(0, 40).join('') + '\u2026' : unread) +
+  const text = Array.from(unread);
+  let note = '\u201c' + (text.length > 40 ? text.slice(0, 40).join('') + '\u2026' : unread) +
     '\u201d is not a number: nothing was read, and the program stores 0 for it.';
   if (!read)
     return note;
   note += ' The ' + read.split('-').join(minus) + ' before it was read, and reported before this one.';
-  var fraction = /^,(\d+)/.exec(unread);
+  const fraction = /^,(\d+)/.exec(unread);
   if (fraction && /^[+-]?\d+$/.test(read))
     note += ' A decimal number is written with a point: ' + (read + '.' + fraction[1]).split('-').join(minus) + '.';
   return note;
 }
 
 export function show(report, line) {
-  var bits = bitsOf(report);
+  const bits = bitsOf(report);
   if (bits === null)
     return;
-  var list = document.createElement('dl');
+  const list = document.createElement('dl');
   describe(bits, line).forEach(function (row) {
-    var item = document.createElement('div'), term = document.createElement('dt');
-    var description = document.createElement('dd');
+    const item = document.createElement('div'), term = document.createElement('dt');
+    const description = document.createElement('dd');
     item.className = row[0].toLowerCase().replace(' ', '-');
     term.textContent = names[row[0]];
     description.textContent = row[1];
     item.append(term, description);
     list.append(item);
   });
-  var body = document.getElementById('panel-body'), typed = typedNumber(line);
-  var drawn = typed && numberLine(typed, String(line).trim(), bits, exactValue);
-  var shown = [list], read = readLine(String(line).replace(/\r?\n$/, ''));
+  const body = document.getElementById('panel-body'), typed = typedNumber(line);
+  const drawn = typed && numberLine(typed, String(line).trim(), bits, exactValue);
+  const shown = [list], read = readLine(String(line).replace(/\r?\n$/, ''));
   if (bits === 0 && read.unread !== null) {
-    var note = document.createElement('p');
+    const note = document.createElement('p');
     note.className = 'unread';
     note.textContent = unreadNote(read.before, read.unread);
     shown.unshift(note);

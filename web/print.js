@@ -5,9 +5,10 @@
 import { copyLayer, screenText } from './copy-layer.js';
 import { field } from './field.js';
 
-var printing = window.matchMedia('print'), foldAfterPrint = null;
+const printing = window.matchMedia('print');
+let foldAfterPrint = null;
 function beforePrint() {
-  var panel = document.getElementById('panel');
+  const panel = document.getElementById('panel');
   if (foldAfterPrint === null) {
     foldAfterPrint = !panel.open;
     panel.open = true;

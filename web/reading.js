@@ -7,9 +7,7 @@
 // where an exponent has no digits or an infinity's or a NaN's letters stop
 // short. tests/reading-test.js holds it to the program.
 
-// The longest line, and the widest exponent, whose error the panel works
-// out exactly.
-export const longestLine = 1000, widestExponent = 400;
+import { longestLine, widestExponent } from './limits.js';
 
 // A word: text up to white space as the program has it, that of the C
 // locale: blank, \t, \n, \v, \f and \r.
@@ -91,10 +89,10 @@ export function whyNoError(line, bits) {
     return numbers.some((text) => /^[+-]?[in]/i.test(text)) ? 'none: an infinity or a NaN was typed' :
       'none: beyond the largest finite value, infinity is stored';
   if (line.length > longestLine)
-    return 'not worked out for more than 1,000 characters';
+    return 'not worked out for more than ' + longestLine.toLocaleString('en') + ' characters';
   if (numbers.some((text) => /^[+-]?0x/i.test(text)))
     return 'not worked out for hexadecimal text';
   if (numbers.some((text) => Math.abs(Number((/e([+-]?\d+)$/i.exec(text) || [0, 0])[1])) > widestExponent))
-    return 'not worked out for an exponent beyond \u00b1400';
+    return 'not worked out for an exponent beyond \u00b1' + widestExponent;
   return 'not worked out: the line holds more than one number';
 }

@@ -2,14 +2,16 @@
 // The reports before the one on the screen, as a list that a screen reader
 // can go through (the terminal's rows are not shown to it), unseen. Taken
 // as text as the program clears each, and drawn when it waits, as the
-// status is. The list keeps the latest `most`.
-export var most = 4000;
-var list = document.getElementById('reports');
-var waiting = []; // taken and not yet drawn, the latest `most` at most
+// status is. The list keeps the latest listedReports.
+import { listedReports as most } from './limits.js';
+import { withoutEscapes } from './escapes.js';
+
+const list = document.getElementById('reports');
+let waiting = []; // taken and not yet drawn, the latest `most` at most
 
 // TEXT is what the program wrote before it cleared the screen.
 export function keepReport(text) {
-  var lines = text.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '').split(/\r?\n/)
+  const lines = withoutEscapes(text).split(/\r?\n/)
     .filter(function (line) { return /^(Number: |As )/.test(line); });
   if (!lines.length)
     return;
@@ -20,7 +22,8 @@ export function keepReport(text) {
 
 // Drawn a share at a time, each a task of its own, so that a paste of many
 // lines shows its last report at once and the page still takes the keys.
-var drawing = 0, share = 250;
+let drawing = 0;
+const share = 250;
 export function showReports() {
   if (!drawing)
     drawing = setTimeout(drawSome);
@@ -29,13 +32,13 @@ function drawSome() {
   drawing = 0;
   if (waiting.length > most)
     waiting = waiting.slice(-most);
-  var items = waiting.splice(0, share).map(function (text) {
-    var item = document.createElement('li');
+  const items = waiting.splice(0, share).map(function (text) {
+    const item = document.createElement('li');
     item.textContent = text;
     return item;
   });
   list.append(...items);
-  for (var extra = list.childElementCount - most; extra > 0; extra--)
+  for (let extra = list.childElementCount - most; extra > 0; extra--)
     list.firstElementChild.remove();
   if (waiting.length)
     drawing = setTimeout(drawSome);

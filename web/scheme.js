@@ -2,7 +2,7 @@
 // The terminal's colours: white on black, or black on white where the
 // reader's browser asks for a light page (page.css does the same for the
 // rest of the page), switched as that changes.
-var light = window.matchMedia('(prefers-color-scheme: light)');
+const light = window.matchMedia('(prefers-color-scheme: light)');
 
 export function terminalTheme() {
   if (light.matches)

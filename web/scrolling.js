@@ -11,19 +11,20 @@ import { copyLayer, coarse } from './copy-layer.js';
 // Chromium and WebKit give pixels, as many a notch as the system makes
 // it (100 in Chromium on Windows, 40 in WebKit), and tell its share of a
 // notch in wheelDeltaY, 120 for a whole one.
-var notchRows = 3, notch = 120, notchPixels = 100;
+const notchRows = 3, notch = 120, notchPixels = 100;
 
 function rowHeight() {
   return term.element.querySelector('.xterm-screen').getBoundingClientRect().height / term.rows;
 }
 
 function scrollByWheel(area) {
-  var rest = 0; // a touchpad's fraction of a row, kept for its next event
+  let rest = 0; // a touchpad's fraction of a row, kept for its next event
   // Before xterm.js's own handler, which then leaves the event alone.
   area.addEventListener('wheel', function (event) {
     if (event.ctrlKey) // the browser's zoom
       return;
-    var mode = event.deltaMode, rows = event.deltaY;
+    const mode = event.deltaMode;
+    let rows = event.deltaY;
     if (mode === WheelEvent.DOM_DELTA_PIXEL)
       rows = event.wheelDeltaY ? -event.wheelDeltaY * notchRows / notch : rows * notchRows / notchPixels;
     else if (mode === WheelEvent.DOM_DELTA_PAGE)
@@ -31,7 +32,7 @@ function scrollByWheel(area) {
     if (rows * rest < 0)
       rest = 0;
     rest += rows;
-    var whole = Math.trunc(rest);
+    const whole = Math.trunc(rest);
     rest -= whole;
     if (whole)
       term.scrollLines(whole);
@@ -41,24 +42,24 @@ function scrollByWheel(area) {
 
 // A touch that moves less than this is a tap; one held this long before it
 // moves is a long press, which selects text and scrolls nothing.
-var slop = 10, longPress = 450;
+const slop = 10, longPress = 450;
 // A flick's speed is that of the last 100 ms of the drag; it slows by a
 // factor e every 325 ms, and stops below 0.05 px/ms.
-var sampled = 100, slowing = 325, stopped = 0.05;
+const sampled = 100, slowing = 325, stopped = 0.05;
 
 // The rows follow the finger: a drag down shows earlier rows. The distance
 // counts from where the finger first touched, so a drag of n rows' height
 // moves n rows whatever the speed of its events.
 function scrollByFinger(areas) {
-  var drag = null, glide = 0;
+  let drag = null, glide = 0;
 
   // Moves the view to where the drag's distance puts it; false where it
   // met an end of the scrollback.
   function follow(distance) {
-    var rows = Math.trunc(distance / drag.height);
+    const rows = Math.trunc(distance / drag.height);
     if (rows === drag.rows)
       return true;
-    var buffer = term.buffer.active, before = buffer.viewportY;
+    const buffer = term.buffer.active, before = buffer.viewportY;
     term.scrollLines(drag.rows - rows);
     drag.rows = rows;
     return buffer.viewportY !== before;
@@ -76,7 +77,7 @@ function scrollByFinger(areas) {
   function move(event) {
     if (!drag || event.pointerId !== drag.id)
       return;
-    var distance = event.clientY - drag.from;
+    const distance = event.clientY - drag.from;
     if (!drag.moving) {
       if (Math.abs(distance) < slop)
         return;
@@ -95,8 +96,8 @@ function scrollByFinger(areas) {
   function up(event) {
     if (!drag || event.pointerId !== drag.id)
       return;
-    var samples = drag.samples.filter(function (sample) { return sample[0] >= event.timeStamp - sampled; });
-    var first = samples[0], last = samples[samples.length - 1];
+    const samples = drag.samples.filter(function (sample) { return sample[0] >= event.timeStamp - sampled; });
+    const first = samples[0], last = samples[samples.length - 1];
     if (drag.moving && samples.length > 1 && last[0] > first[0])
       fling(last[1], (last[1] - first[1]) / (last[0] - first[0]));
     else
@@ -106,9 +107,9 @@ function scrollByFinger(areas) {
   // The drag goes on at SPEED from DISTANCE, slowing, until it stops or
   // meets an end of the scrollback.
   function fling(distance, speed) {
-    var then = performance.now();
+    let then = performance.now();
     function step(now) {
-      var time = Math.max(0, now - then);
+      const time = Math.max(0, now - then);
       then = now;
       distance += speed * time;
       speed *= Math.exp(-time / slowing);
@@ -134,11 +135,11 @@ function scrollByFinger(areas) {
 // view, come back with the next row scrolled.
 function noteDropped(note) {
   function update() {
-    var buffer = term.buffer.active, screen = term.element.querySelector('.xterm-screen');
+    const buffer = term.buffer.active, screen = term.element.querySelector('.xterm-screen');
     note.hidden = buffer.viewportY > 0 || buffer.length < term.rows + term.options.scrollback;
-    var below = 0;
+    let below = 0;
     if (!note.hidden) {
-      var covered = note.getBoundingClientRect().bottom - term.element.getBoundingClientRect().top;
+      const covered = note.getBoundingClientRect().bottom - term.element.getBoundingClientRect().top;
       below = Math.ceil(covered / rowHeight()) * rowHeight();
     }
     screen.style.translate = below ? '0 ' + below + 'px' : '';
@@ -151,19 +152,20 @@ function noteDropped(note) {
 // thumb is shorter it grows by as much above and below, and at an end of
 // the bar only away from it, where the terminal would cut it off.
 function growThumb() {
-  var slider = term.element && term.element.querySelector('.scrollbar.vertical > .slider');
+  const slider = term.element && term.element.querySelector('.scrollbar.vertical > .slider');
   if (!slider)
     return;
-  var bar = slider.parentElement.getBoundingClientRect(), thumb = slider.getBoundingClientRect();
-  var room = { above: thumb.top - bar.top, below: bar.bottom - thumb.bottom };
-  var grow = Math.max(0, 24 - thumb.height), above = Math.min(room.above, grow / 2);
-  var below = Math.min(room.below, grow - above);
+  const bar = slider.parentElement.getBoundingClientRect(), thumb = slider.getBoundingClientRect();
+  const room = { above: thumb.top - bar.top, below: bar.bottom - thumb.bottom };
+  const grow = Math.max(0, 24 - thumb.height);
+  let above = Math.min(room.above, grow / 2);
+  const below = Math.min(room.below, grow - above);
   above = Math.min(room.above, grow - below);
   slider.style.setProperty('--above', above + 'px');
   slider.style.setProperty('--below', below + 'px');
 }
 
-var box = document.getElementById('terminal');
+const box = document.getElementById('terminal');
 if (coarse.matches)
   term.onRender(function () { requestAnimationFrame(growThumb); });
 scrollByWheel(box);

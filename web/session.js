@@ -2,35 +2,37 @@
 // The session kept: every line the terminal has shown since the page
 // opened, the program's reports and prompts with the lines echoed after
 // them, as plain text without the terminal's escape sequences, up to the
-// latest sessionLimit lines; saved as a file (Ctrl-S) or copied
+// latest savedLines lines; saved as a file (Ctrl-S) or copied
 // (Ctrl-Shift-S).
 import { copy, control } from './field.js';
+import { savedLines } from './limits.js';
+import { withoutEscapes } from './escapes.js';
 
-var sessionLimit = 1000000;
-var sessionFile = 'float-inspector-session.txt';
+const sessionFile = 'float-inspector-session.txt';
 
-var chunks = [], lines = 0, dropped = 0; // lines: the line ends in chunks
-var unsaved = false; // lines typed or pasted since the session was last saved
-var pending = ''; // an escape sequence cut short, completed by the next text
+const chunks = [];
+let lines = 0, dropped = 0; // lines: the line ends in chunks
+let unsaved = false; // lines typed or pasted since the session was last saved
+let pending = ''; // an escape sequence cut short, completed by the next text
 
 // TEXT as it goes to the terminal: its line ends \r\n or \n.
 export function record(text) {
   text = (pending + text).replace(/\r/g, '');
-  var cut = /\x1b(\[[0-9;?]*)?$/.exec(text);
+  const cut = /\x1b(\[[0-9;?]*)?$/.exec(text);
   pending = cut ? cut[0] : '';
   if (cut)
     text = text.slice(0, cut.index);
-  text = text.replace(/\x1b(\[[0-9;?]*[@-~]|[^[])/g, '');
+  text = withoutEscapes(text);
   if (!text)
     return;
-  var ends = 0;
-  for (var at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+  let ends = 0;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
     ends++;
   chunks.push({ text: text, ends: ends });
   lines += ends;
   // Whole chunks go once the rest still hold the limit; the first one kept
   // is cut when the text is asked for.
-  while (chunks.length > 1 && lines - chunks[0].ends >= sessionLimit) {
+  while (chunks.length > 1 && lines - chunks[0].ends >= savedLines) {
     lines -= chunks[0].ends;
     dropped += chunks.shift().ends;
   }
@@ -39,29 +41,30 @@ export function record(text) {
 // The session as a text file's lines, each ended by a line end; where
 // lines were dropped, a first line says how many.
 function sessionText() {
-  var text = chunks.map(function (chunk) { return chunk.text; }).join('');
-  var ends = lines;
+  let text = chunks.map(function (chunk) { return chunk.text; }).join('');
+  let ends = lines;
   if (text && !text.endsWith('\n')) {
     text += '\n';
     ends++;
   }
-  var gone = dropped, over = ends - sessionLimit;
+  let gone = dropped;
+  const over = ends - savedLines;
   if (over > 0) {
-    var at = -1;
-    for (var i = 0; i < over; i++)
+    let at = -1;
+    for (let i = 0; i < over; i++)
       at = text.indexOf('\n', at + 1);
     text = text.slice(at + 1);
     gone += over;
   }
   if (gone)
     text = '[' + gone.toLocaleString('en') + ' earlier lines are not kept: the page keeps the latest ' +
-      sessionLimit.toLocaleString('en') + ']\n' + text;
+      savedLines.toLocaleString('en') + ']\n' + text;
   return text;
 }
 
 function lineCount(text) {
-  var count = 0;
-  for (var at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+  let count = 0;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
     count++;
   return count.toLocaleString('en') + (count === 1 ? ' line' : ' lines');
 }
@@ -81,10 +84,10 @@ window.addEventListener('beforeunload', function (event) {
 // A download of the text from a Blob's address, which the page's policy
 // lets it make: nothing is fetched.
 function save(say) {
-  var text = sessionText();
+  const text = sessionText();
   unsaved = false;
-  var url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
-  var link = document.createElement('a');
+  const url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
+  const link = document.createElement('a');
   link.href = url;
   link.download = sessionFile;
   link.hidden = true;
@@ -97,12 +100,12 @@ function save(say) {
 }
 
 function copyAll(say) {
-  var text = sessionText();
+  const text = sessionText();
   copy(text);
   say('Copied ' + lineCount(text));
 }
 
-var note = document.getElementById('session-note');
+const note = document.getElementById('session-note');
 function say(text) {
   note.textContent = text;
 }

@@ -3,12 +3,13 @@
 // box, its font shrunk on a narrow screen down to a floor. xterm.js and its
 // fit addon are the page's scripts before this one.
 import { terminalTheme, onSchemeChange } from './scheme.js';
+import { scrollbackLines } from './limits.js';
 
-var probe = document.getElementById('probe');
-var box = document.getElementById('terminal');
-var fontFamily = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
+const probe = document.getElementById('probe');
+const box = document.getElementById('terminal');
+const fontFamily = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
 // Its scroll bar, a finger's target on a touch screen (page.css).
-var scrollBarWidth = window.matchMedia('(pointer: coarse)').matches ? 24 : 14;
+const scrollBarWidth = window.matchMedia('(pointer: coarse)').matches ? 24 : 14;
 
 // The terminal fills its box. Where that is narrow, as on a phone, the
 // font shrinks until the widest report (55 columns) and the cursor fit,
@@ -17,12 +18,13 @@ var scrollBarWidth = window.matchMedia('(pointer: coarse)').matches ? 24 : 14;
 // before xterm.js is given them, as xterm.js measures its cells (a
 // canvas's width and height of W) and its fit addon fits them: each
 // change of font draws every row again, and each resize rewraps them.
-var widest = 56;
-var metrics = document.createElement('canvas').getContext('2d');
+const widest = 56;
+const metrics = document.createElement('canvas').getContext('2d');
 function sizeFor() {
-  var style = getComputedStyle(box), ratio = window.devicePixelRatio || 1;
-  var width = parseInt(style.width) - scrollBarWidth, height = parseInt(style.height);
-  var least = leastFontSize(), size = Math.max(16, least), cols, glyph;
+  const style = getComputedStyle(box), ratio = window.devicePixelRatio || 1;
+  const width = parseInt(style.width) - scrollBarWidth, height = parseInt(style.height);
+  const least = leastFontSize();
+  let size = Math.max(16, least), cols, glyph;
   for (;;) {
     metrics.font = size + 'px ' + fontFamily;
     glyph = metrics.measureText('W');
@@ -33,23 +35,23 @@ function sizeFor() {
   }
   // Firefox before 116 gives no font box: a near guess, which the fit
   // corrects.
-  var tall = glyph.fontBoundingBoxAscent + glyph.fontBoundingBoxDescent || 1.2 * size;
-  var line = Math.ceil(tall * ratio);
+  const tall = glyph.fontBoundingBoxAscent + glyph.fontBoundingBoxDescent || 1.2 * size;
+  const line = Math.ceil(tall * ratio);
   return { fontSize: size, least: least, cols: Math.max(2, cols), rows: cells(height, line / ratio) };
 }
 // A row's width is its cells' rounded to a whole pixel, each cell a share
 // of it: the count is worked out again until it holds.
 function cells(room, cell) {
-  var count = Math.max(1, Math.floor(room / cell)), last = 0;
-  for (var i = 0; i < 3 && count !== last; i++) {
+  let count = Math.max(1, Math.floor(room / cell)), last = 0;
+  for (let i = 0; i < 3 && count !== last; i++) {
     last = count;
     count = Math.max(1, Math.floor(room / (Math.round(cell * count) / count)));
   }
   return count;
 }
 
-var initial = sizeFor();
-export var term = new Terminal({
+const initial = sizeFor();
+export const term = new Terminal({
   convertEol: true, // the driver's output processing: a line end starts the next line
   disableStdin: true,
   cursorInactiveStyle: 'none', // the field shows its own caret
@@ -60,21 +62,21 @@ export var term = new Terminal({
   // A cleared screen goes to the scrollback, as at tmux, VTE and PuTTY:
   // every report of a class's paste can be scrolled back to.
   scrollOnEraseInDisplay: true,
-  scrollback: 20000,
+  scrollback: scrollbackLines,
   overviewRuler: scrollBarWidth === 24 ? { width: 24 } : {},
   theme: terminalTheme(),
 });
 onSchemeChange(function () {
   term.options.theme = terminalTheme();
 });
-var fit = new FitAddon.FitAddon();
+const fit = new FitAddon.FitAddon();
 term.loadAddon(fit);
 
-var printing = window.matchMedia('print');
+const printing = window.matchMedia('print');
 
 // Opened as a task of its own (page.js), with what needs it open.
-export var screen = null;
-var opened = [];
+export let screen = null;
+const opened = [];
 export function whenOpen(call) {
   opened.push(call);
 }
@@ -85,7 +87,7 @@ export function openTerminal() {
 }
 
 // What lies over the terminal in its font is placed again after each fit.
-var fitted = function () {};
+let fitted = function () {};
 export function afterFit(call) {
   fitted = call;
 }
@@ -94,7 +96,8 @@ export function afterFit(call) {
 export function fitTerminal() {
   if (!screen || printing.matches)
     return; // not open yet; or printed, and not measurable: its rows are kept as they are
-  var wanted = sizeFor(), size = wanted.fontSize, dimensions;
+  const wanted = sizeFor();
+  let size = wanted.fontSize, dimensions;
   for (;;) {
     term.options.fontSize = size;
     dimensions = fit.proposeDimensions();
