@@ -7,16 +7,18 @@
 //  1. The platform layer: what the descriptors are (a terminal, a pipe, a
 //     file), standard input's bytes, whether a read would wait, the
 //     output's writes, the clear, a failure's cause.
-//  2. Output and errors: what is put together, written out in one piece,
-//     and when; the program ends with one line on standard error.
-//  3. Input: standard input read in blocks into one buffer, the white
+//  2. Output: what is put together, written out in one piece.
+//  3. Errors: the program ends with one line on standard error.
+//  4. When the output is written out: before a read that would wait, in
+//     blocks, or at each prompt, as the system and the output allow.
+//  5. Input: standard input read in blocks into one buffer, the white
 //     space before a word, a line dropped, a byte-order mark.
-//  4. The number's text: scan() reads a word as far as any C library could
+//  6. The number's text: scan() reads a word as far as any C library could
 //     take it as a number, and says where its parts are; a plain decimal
 //     number is taken whole, any other text as far as sscanf takes it.
-//  5. Its nearest value: the text's parts to the float nearest to them,
+//  7. Its nearest value: the text's parts to the float nearest to them,
 //     decimal by fast_float, hexadecimal here; read_number() stores it.
-//  6. The report: the value to six decimals, the integer and the
+//  8. The report: the value to six decimals, the integer and the
 //     hexadecimal field, put together with the next prompt in the output's
 //     buffer, which is written out when someone may be waiting for it.
 
@@ -300,7 +302,7 @@ static float als_gleitkomma;     // the number as read
 static float_bits *p;            // the bits of als_gleitkomma, read and written in place
 static std::uint8_t Resultat[9]; // the hexadecimal field: eight positions and a zero
 
-// ---- Output and errors ------------------------------------------------------
+// ---- Output: what is put together, written out in one piece ---------------
 
 // What the program writes is put together in `output` and written out in
 // one piece when send_output() says. Between two prompts it puts at most a
@@ -318,6 +320,8 @@ static bool write_out()
 	output_length = 0;
 	return !output_failed;
 }
+
+// ---- Errors ---------------------------------------------------------------
 
 // Ends the program with one line on standard error. What was put together
 // for standard output goes first, as exit() would write it: Emscripten's
@@ -339,6 +343,8 @@ static bool write_out()
 
 	stop(stream, cause ? cause : what_failed);
 }
+
+// ---- When the output is written out ----------------------------------------
 
 // The moments at which the output may be written out.
 enum moment {

@@ -75,6 +75,11 @@ async function launchPuppeteer(engine, refuse, minimumFontSize, colorScheme, dow
     errors: [],   // the pages' uncaught errors
     async open(file, viewport, beforeScripts) {
       const tab = await browser.newPage();
+      // A slow machine, for a run by hand: FLOAT_INSPECTOR_CPU_SLOWDOWN=4
+      // runs Chromium's page four times slower.
+      if (process.env.FLOAT_INSPECTOR_CPU_SLOWDOWN && engine === 'chromium')
+        await (await tab.createCDPSession()).send('Emulation.setCPUThrottlingRate',
+          { rate: Number(process.env.FLOAT_INSPECTOR_CPU_SLOWDOWN) });
       if (downloads && engine === 'chromium')
         await (await tab.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
       await tab.setViewport(viewport);

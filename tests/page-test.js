@@ -1619,6 +1619,8 @@ test('a light page and terminal where the browser asks for light, dark where it 
     await expectScreen(['', prompt], tab);
     await expectColours(tab, 'dark');
     assert.deepEqual(await axeViolations(tab), [], 'dark scheme');
+    await typeAndWait('0.1', 0x3DCCCCCD, tab);
+    assert.deepEqual(await contrastOfMessage(tab), ['passes'], 'the pattern\'s message, dark');
     assert.deepEqual(dark.errors, []);
   } finally {
     await dark.close();
@@ -2599,7 +2601,6 @@ test('the pattern\'s message is readable: axe-core passes its contrast, light, d
       await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
       await tab.emulateMediaType('print');
       await tab.waitForFunction(() => document.getElementById('panel').open);
-      await tab.evaluate(() => document.querySelector('#panel .steps').removeAttribute('hidden'));
       assert.deepEqual(await tab.evaluate(() => getComputedStyle(document.getElementById('pattern-message')).color),
         'rgb(0, 0, 0)', 'printed');
       await tab.emulateMediaType(null);
@@ -2607,17 +2608,7 @@ test('the pattern\'s message is readable: axe-core passes its contrast, light, d
   } finally {
     await tab.close();
   }
-  if (engine !== 'firefox')
-    return;
-  const dark = await launch(engine, { colorScheme: 'dark' });
-  try {
-    const tab = await dark.open(pagePath, desktop, recordTerminalOutput);
-    await expectScreen(['', prompt], tab);
-    await typeAndWait('0.1', 0x3DCCCCCD, tab);
-    assert.deepEqual(await contrastOfMessage(tab), ['passes'], 'dark');
-  } finally {
-    await dark.close();
-  }
+  // Firefox's dark scheme: in the test of the schemes, above.
 });
 
 // Printed, the number line of a typed number is on one sheet with every
