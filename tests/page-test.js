@@ -2063,6 +2063,17 @@ async function typeAndWait(text, bits, tab) {
   await expectReportOf(bits, tab);
 }
 
+// Whether TEXT was shown as typed after a prompt, as the program read it.
+// WebKit's page may write its first prompt before the recording of the
+// terminal's output starts (recordTerminalOutput): there the recording
+// may begin with the text.
+function echoed(tab, text) {
+  return tab.evaluate((text) => {
+    const output = window.terminalOutput.join('');
+    return output.includes(': ' + text + '\r\n') || output.startsWith(text + '\r\n');
+  }, text);
+}
+
 // The report of the bits, then the prompt, as the terminal wraps them.
 async function expectReportOf(bits, tab, after = []) {
   await expectScreen(wrapped(reportOfBits(bits).concat([prompt], after), await columnsOf(tab)), tab);
@@ -2117,7 +2128,7 @@ const flips = [
 async function expectFlipped(tab, [what, , , , text, bits]) {
   await expectReportOf(bits, tab);
   // The line was shown as typed, after the prompt.
-  assert.ok(await tab.evaluate((text) => window.terminalOutput.join('').includes(': ' + text + '\r\n'), text), what);
+  assert.ok(await echoed(tab, text), what);
   const binary = bits.toString(2).padStart(32, '0');
   const shown = await instrumentShown(tab);
   assert.deepEqual([shown.digits, shown.checked, shown.note], [binary, binary, ''], what);
@@ -2277,7 +2288,7 @@ test('the steps to the neighbours, by click and by their keys', async () => {
     }
     byKey = !byKey;
     await expectReportOf(bits, tab);
-    assert.ok(await tab.evaluate((text) => window.terminalOutput.join('').includes(': ' + text + '\r\n'), text), typed + ' ' + step);
+    assert.ok(await echoed(tab, text), typed + ' ' + step);
   }
   await tab.close();
 });
@@ -2298,7 +2309,7 @@ test('the pattern field types the text of eight hexadecimal or 32 binary digits,
     ['0 10000000 00000000000000000000000', '2', 0x40000000], ['7FC00000', 'nan', 0x7FC00000]]) {
     await typeInto(text);
     await expectReportOf(bits, tab);
-    assert.ok(await tab.evaluate((typed) => window.terminalOutput.join('').includes(': ' + typed + '\r\n'), typed), text);
+    assert.ok(await echoed(tab, typed), text);
     assert.equal(await message(), '', text);
   }
   const wrong = 'Not a pattern: give 8 hexadecimal digits, 0-9 and A-F, with or without 0x, or 32 binary digits, 0 and 1.';
@@ -2414,7 +2425,7 @@ test('the examples, each typed with a click', async () => {
     const [x, y] = await centreOf('#panel .examples button', tab, text);
     await tab.mouse.click(x, y);
     await expectReportOf(bits, tab);
-    assert.ok(await tab.evaluate((text) => window.terminalOutput.join('').includes(': ' + text + '\r\n'), text), text);
+    assert.ok(await echoed(tab, text), text);
   }
   // Once the program has ended, a control types nothing and says why.
   await withControl('d', tab);
