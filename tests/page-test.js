@@ -102,18 +102,28 @@ function screenOf(tab) {
 }
 
 // Waits until the screen begins with `rows` and is blank below them;
-// fails showing the screen as it was.
+// fails showing the screen as it was. `rows` may be a function of the
+// terminal's columns, asked again each time the screen is looked at, as a
+// terminal fitted to a new size gets them a frame or more later.
 async function expectScreen(rows, tab = page) {
-  const matches = (screen) => rows.every((row, i) => screen[i] === row) &&
-    screen.slice(rows.length).every((row) => row === '');
-  let screen = [];
+  const matches = (screen, want) => want.every((row, i) => screen[i] === row) &&
+    screen.slice(want.length).every((row) => row === '');
+  const expected = async () => {
+    if (typeof rows !== 'function')
+      return rows;
+    const columns = await columnsOf(tab);
+    return columns ? rows(columns) : null; // nothing to measure the cells by yet
+  };
+  let screen = [], want = null;
   for (let waited = 0; waited < 10000; waited += 20) {
     screen = await screenOf(tab);
-    if (matches(screen))
+    want = await expected();
+    if (want && matches(screen, want))
       return;
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
-  assert.deepEqual(screen, rows.concat(Array(screen.length - rows.length).fill('')));
+  want = want || [];
+  assert.deepEqual(screen, want.concat(Array(Math.max(0, screen.length - want.length)).fill('')));
 }
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -149,10 +159,13 @@ function wrapped(lines, columns) {
     (_, i) => line.slice(i * columns, (i + 1) * columns).replace(/ +$/, '')));
 }
 
-// The terminal's columns: its screen's width over the width of a character.
+// The terminal's columns: its screen's width over the width of a
+// character; 0 while no row holds text.
 function columnsOf(tab) {
   return tab.evaluate(() => {
     const row = Array.from(document.querySelectorAll('.xterm-rows > div')).find((row) => row.textContent.trim());
+    if (!row)
+      return 0;
     const range = document.createRange();
     range.selectNodeContents(row);
     const cell = range.getBoundingClientRect().width / row.textContent.length;
@@ -2076,7 +2089,7 @@ function echoed(tab, text) {
 
 // The report of the bits, then the prompt, as the terminal wraps them.
 async function expectReportOf(bits, tab, after = []) {
-  await expectScreen(wrapped(reportOfBits(bits).concat([prompt], after), await columnsOf(tab)), tab);
+  await expectScreen((columns) => wrapped(reportOfBits(bits).concat([prompt], after), columns), tab);
 }
 
 // What the panel shows of its controls: the strip's digits and switches'
@@ -2200,7 +2213,7 @@ test('on a touch screen a tap on a bit flips it, each bit a target of 24 by 24 p
   const [tab, cdp] = await openPhone();
   await tab.setViewport({ ...phone, width: 320, height: 700 });
   await fold(tab); // folded at first on a phone
-  await expectScreen(wrapped(['', prompt], await columnsOf(tab)), tab);
+  await expectScreen((columns) => wrapped(['', prompt], columns), tab);
   for (const flip of flips) {
     const [, typed, start, bit] = flip;
     await typeAndWait(typed, start, tab);
@@ -2230,9 +2243,9 @@ test('a window made narrow at the prompt: the prompt wrapped, the line typed aft
   await expectScreen(reportOf('1000').concat([prompt]), tab);
   await tab.setViewport({ width: engine === 'webkit' ? 450 : 320, height: 600 });
   await tab.keyboard.type('12.75');
-  await expectScreen(wrapped(reportOf('1000').concat([prompt + ' 12.75']), await columnsOf(tab)), tab);
+  await expectScreen((columns) => wrapped(reportOf('1000').concat([prompt + ' 12.75']), columns), tab);
   await tab.keyboard.press('Enter');
-  await expectScreen(wrapped(reportOf('12.75').concat([prompt]), await columnsOf(tab)), tab);
+  await expectScreen((columns) => wrapped(reportOf('12.75').concat([prompt]), columns), tab);
   await tab.close();
 });
 
