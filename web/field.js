@@ -245,12 +245,11 @@ export function control(id, action) {
 control('end-input', endInput);
 control('stop', interrupt);
 
-// A tap or click that selects nothing, anywhere but on a control, gives
-// the keyboard back to the line, and a key typed where no control has it
-// goes there too, as after a selection in the panel. A click on one of
-// the panel's buttons leaves the keyboard with the line too, once the
-// button has done its work (instrument.js): controls here are the fields,
-// the fold and the buttons below the terminal.
+// A tap or click that selects nothing gives the keyboard back to the line,
+// but on a control (a field, the fold, a button): the panel's buttons give
+// it back themselves once a click has pressed them (instrument.js). A key
+// typed where no control has the keyboard goes there too, as after a
+// selection in the panel.
 function focusField() {
   if (!term.hasSelection() && window.getSelection().isCollapsed)
     field.focus();
