@@ -13,7 +13,7 @@ function units(p) {
   return e === 0 ? f : (f | 1n << 23n) << BigInt(e - 1);
 }
 
-// num / den, of a number's text without its sign; null for letters.
+// num / den, of a decimal or hexadecimal number's text without its sign.
 function fraction(text) {
   const hex = /^0x([0-9a-f]*)(?:\.([0-9a-f]*))?(?:p([+-]?\d+))?$/i.exec(text);
   const decimal = /^(\d*)(?:\.(\d*))?(?:e([+-]?\d+))?$/i.exec(text);
@@ -48,4 +48,4 @@ function nearestBits(text) {
   return (bits | sign) >>> 0;
 }
 
-module.exports = { nearestBits };
+module.exports = { nearestBits, units };

@@ -12,6 +12,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
 const { loadShortest, bitsRead, hex } = require('./shortest-check.js');
+const { units } = require('./exact-float.js');
 
 const command = process.argv.slice(2);
 const stride = 214733; // a prime: every bit changes along it
@@ -29,12 +30,6 @@ test('the shortest text of each pattern in the table', async () => {
   for (const [bits, text] of table())
     assert.equal(shortest(bits), text, hex(bits));
 });
-
-// The value of a finite pattern (sign bit clear) as n / 2^149.
-function units(p) {
-  const e = p >>> 23, f = BigInt(p & 0x7fffff);
-  return e === 0 ? f : (f + (1n << 23n)) << BigInt(e - 1);
-}
 
 // A decimal text as [digits, exponent], digits × 10^exponent, its last
 // digit significant.

@@ -183,7 +183,7 @@ export function show(report, line) {
   });
   const body = document.getElementById('panel-body'), typed = typedNumber(line);
   const drawn = typed && numberLine(typed, String(line).trim(), bits, exactValue);
-  const shown = [list], read = readLine(String(line).replace(/\r?\n$/, ''));
+  const shown = [list], read = readLine(line);
   if (bits === 0 && read.unread !== null) {
     const note = document.createElement('p');
     note.className = 'unread';

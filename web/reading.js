@@ -41,10 +41,11 @@ function numberLength(s) {
   return sign + m[0].length + (exponent ? exponent[0].length : 0);
 }
 
-// How the program reads LINE (without its line end): `numbers`, the texts
-// it took as numbers, in order; `unread`, the text it could not read, from
-// where its read began to the end of that word, or null where it read
-// every word; `before`, the numbers of that word read before it, or ''.
+// How the program reads LINE, whose line end, if any, is white space:
+// `numbers`, the texts it took as numbers, in order; `unread`, the text it
+// could not read, from where its read began to the end of that word, or
+// null where it read every word; `before`, the numbers of that word read
+// before it, or ''.
 export function readLine(line) {
   const numbers = [];
   for (const [whole] of String(line).matchAll(word)) {
