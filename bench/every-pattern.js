@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Every one of the 2^32 patterns of bits but the NaNs that cannot be typed:
-// its shortest text from the page's panel (web/shortest.js) handed to the
+// its shortest text from the page's panel (web/exact.js) handed to the
 // program, whose report must give the same bits. The patterns go in
 // chunks of 2^20, taken in an order that spreads them over the exponents,
 // so that a run cut short has tried every part of the range.

@@ -119,7 +119,7 @@ def paste(page, timeout):
 
 def bundled(entry):
     """The page's own script as web/bundle.js makes it from the module entry."""
-    done = subprocess.run(["node", "-e", "process.stdout.write(require(process.argv[1])(process.argv[2]))",
+    done = subprocess.run(["node", "-e", "process.stdout.write(require(process.argv[1])(process.argv[2]).text)",
                            os.path.join(ROOT, "web", "bundle.js"), entry],
                           check=True, stdout=subprocess.PIPE, text=True)
     return "\n" + done.stdout + "\n"
@@ -156,13 +156,16 @@ def stubbed(page, module, stub, folder):
 def without_panel(page):
     """A copy of the page whose panel is never drawn: its panel.js takes
     each report and does nothing."""
-    return stubbed(page, "panel.js", "export function show() {}\n", "without-panel")
+    return stubbed(page, "panel.js", "export function setUpPanel() {}\nexport function showPanel() {}\n",
+                   "without-panel")
 
 
 def without_session(page):
     """A copy of the page that keeps no session: its session.js takes what
     the terminal is given and drops it."""
-    return stubbed(page, "session.js", "export function record() {}\n", "without-session")
+    stub = "".join("export function %s() {}\n" % name
+                   for name in ["record", "typedByPerson", "setUpSession", "saveSession", "copySession"])
+    return stubbed(page, "session.js", stub, "without-session")
 
 
 def pastes(pages, engine, rounds, timeout, count):

@@ -2473,8 +2473,8 @@ test('axe-core finds nothing to fault in the panel\'s controls, a note and a num
 test('a click on a button leaves the keys with the line; a button pressed from the keyboard keeps them', async () => {
   const tab = await openPage(pagePath, desktop);
   await expectScreen(['', prompt], tab);
-  const active = () => tab.evaluate(() => document.activeElement.id ||
-    document.activeElement.closest('#panel') && document.activeElement.textContent || document.activeElement.tagName);
+  const active = () => tab.evaluate(() => document.activeElement.closest('#panel') &&
+    document.activeElement.textContent || document.activeElement.id || document.activeElement.tagName);
   const click = async (selector, text = null) => {
     const [x, y] = await centreOf(selector, tab, text);
     await tab.mouse.click(x, y);

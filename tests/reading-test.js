@@ -5,7 +5,7 @@
 // read) against the reports that the build for Node.js gave for it, each
 // number's report the bits that tests/exact-float.js works out for its
 // text; and for each line of one plain decimal number, the bits that the
-// number line's placement (web/shortest.js) stores.
+// number line's placement (web/exact.js) stores.
 //
 // usage: node reading-test.js COMMAND...   (the program, e.g. node PROGRAM.js)
 'use strict';
@@ -58,7 +58,7 @@ function randomDecimal(pick) {
 
 test('what the page says the program reads of a line is what it read', async () => {
   const { readLine, typedNumber, whyNoError } = await load('reading.js');
-  const { placement } = await load('shortest.js');
+  const { placement } = await load('exact.js');
   const pick = random(20270105);
   const lines = Array.from({ length: 6000 }, (_, i) => i % 4 ? randomLine(pick) : randomDecimal(pick));
   // Each line ends as a line may, LF, CR LF or CR alone, and the marker's

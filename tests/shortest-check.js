@@ -16,7 +16,7 @@ function loadModule(name) {
 }
 
 function loadShortest() {
-  return loadModule('shortest.js');
+  return loadModule('exact.js');
 }
 
 // Runs `command` (its words) with the lines in a file on its standard

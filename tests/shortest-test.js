@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The panel's shortest text of a pattern of bits (web/shortest.js) on the
+// The panel's shortest text of a pattern of bits (web/exact.js) on the
 // table of shortest-cases.txt, and on a stride of patterns through the
 // program: each text is read back to its bits; no text of one digit fewer,
 // above or below the value, is; and no text of as many digits that is read

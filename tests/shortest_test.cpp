@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The page's panel writes the shortest text stored as a pattern of bits
-// (web/shortest.js); each such text of the table in shortest-cases.txt
+// (web/exact.js); each such text of the table in shortest-cases.txt
 // must be read back to its bits by the program on every build.
 
 #include "suite.hpp"

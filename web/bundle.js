@@ -2,7 +2,8 @@
 // The page's own scripts, the ES modules that ENTRY imports and itself, as
 // one script, minified, for assemble.js to put in the page; with more of
 // esbuild's options, as the browser test builds the panel's module alone.
-// Gives { text, inputs }: the script, and the path of every module in it.
+// Gives { text, inputs, imports }: the script, the path of every module in
+// it, and for each of those paths the paths of the modules it imports.
 'use strict';
 const esbuild = require('esbuild');
 const path = require('path');
@@ -23,6 +24,9 @@ module.exports = function bundle(entry, more = {}) {
   });
   if (result.warnings.length)
     throw new Error(esbuild.formatMessagesSync(result.warnings, { kind: 'warning' }).join(''));
-  const inputs = Object.keys(result.metafile.inputs).map((input) => path.resolve(path.dirname(entry), input));
-  return { text: result.outputFiles[0].text, inputs };
+  const where = (input) => path.resolve(path.dirname(path.resolve(entry)), input);
+  const inputs = Object.keys(result.metafile.inputs).map(where);
+  const imports = Object.fromEntries(Object.entries(result.metafile.inputs).map(([input, { imports }]) =>
+    [where(input), imports.map((imported) => where(imported.path))]));
+  return { text: result.outputFiles[0].text, inputs, imports };
 };

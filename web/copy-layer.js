@@ -2,12 +2,15 @@
 // The copy layer. On a touch screen the terminal's rows take no touch
 // selection, so the same text lies over them, unseen until the browser's
 // own selection shows it. The field's place() lays it at each frame.
-import { term } from './terminal.js';
+import { term, touchScreen } from './terminal.js';
 
-export const copyLayer = document.getElementById('copy');
-export const coarse = window.matchMedia('(pointer: coarse)');
+export let copyLayer = null; // the element, once setUpCopyLayer() has run
+export function setUpCopyLayer() {
+  copyLayer = document.getElementById('copy');
+}
+
 export function showCopyLayer(box, height) {
-  if (!coarse.matches)
+  if (!touchScreen().matches)
     return;
   const text = screenText('');
   if (copyLayer.textContent !== text) // a new text would drop the selection

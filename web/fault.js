@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The notice that the page has stopped, for an error that nothing caught
-// and for a browser without WebAssembly, where the page's script ends here,
-// before anything else is started (page.js imports this module first).
-const fault = document.getElementById('fault');
+// and for a browser without WebAssembly, where the page's script ends as
+// the notice is shown, before anything else is started (page.js watches
+// for faults first).
 export function showFault(what) {
+  const fault = document.getElementById('fault');
   fault.textContent = 'float-inspector has stopped: it cannot run in this browser.\n\n' +
     String(what && what.message || what) + '\n\nReloading the page starts it again.';
   fault.hidden = false;
 }
-window.addEventListener('error', function (event) {
-  showFault(event.error || event.message);
-});
-window.addEventListener('unhandledrejection', function (event) {
-  showFault(event.reason);
-});
-// The listener above shows it.
-if (typeof WebAssembly !== 'object')
-  throw new Error('This browser does not run WebAssembly.');
+
+export function watchForFaults() {
+  window.addEventListener('error', function (event) {
+    showFault(event.error || event.message);
+  });
+  window.addEventListener('unhandledrejection', function (event) {
+    showFault(event.reason);
+  });
+  // The listener above shows it.
+  if (typeof WebAssembly !== 'object')
+    throw new Error('This browser does not run WebAssembly.');
+}

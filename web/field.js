@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The line's field. The line being typed is edited in the page's own text
 // field, which sits at the terminal's cursor, so that the browser's editing
-// serves every keyboard, input method and screen reader; and its keys,
-// Enter, Ctrl-U, Ctrl-D, Ctrl-C and the controls that stand for them,
-// which go to the driver in page.js.
-import { term, screen, advance, afterFit, whenOpen } from './terminal.js';
-import { copyLayer, coarse, showCopyLayer } from './copy-layer.js';
-// page.js imports this module and runs after it: its names are used only
-// once the page has started, from the keys' handlers.
-import { program, start, hand, show, ended } from './page.js';
+// serves every keyboard, input method and screen reader; what it hands
+// over goes to the driver: a line at Enter, a paste's lines, and what
+// Ctrl-D, Ctrl-C and the controls that stand for them do (keys.js).
+import { term, screen, advance, afterFit, whenOpen, touchScreen } from './terminal.js';
+import { copyLayer, showCopyLayer } from './copy-layer.js';
+import { program, start, hand, show, ended } from './driver.js';
 
-export const field = document.getElementById('line');
+export let field = null; // the element, once setUpField() has run
 
 // The field starts at the cursor and wraps at the end of the row, in the
 // terminal's font and cells: its first line is indented by the cursor's
@@ -24,6 +22,7 @@ export const field = document.getElementById('line');
 let glyphFont = 0, glyph; // the field's font size, and its glyphs' width at it
 let raised = 0; // the rows the screen is moved up by
 let scrollBar = null; // the terminal's, once it is open
+let placing = 0; // the frame the field is to be placed at, once it scrolls
 function place() {
   if (!screen) // not open yet
     return;
@@ -66,39 +65,6 @@ function place() {
     field.scrollTop = 0; // all of it in view: its start stays at the prompt
   showCopyLayer(box, height);
 }
-afterFit(function () {
-  glyphFont = 0; // the glyphs measured again
-  place();
-});
-// A clear scrolls the screen away row by row: the field is placed once
-// the frame is drawn.
-let placing = 0;
-term.onRender(place);
-term.onScroll(function () {
-  if (!placing)
-    placing = requestAnimationFrame(function () {
-      placing = 0;
-      place();
-    });
-});
-
-// Ctrl-C copies the selection, where there is one, as Windows Terminal
-// does, and leaves the program running.
-export function copy(text) {
-  if (navigator.clipboard && navigator.clipboard.writeText)
-    navigator.clipboard.writeText(text).catch(function () { copyBySelection(text); });
-  else
-    copyBySelection(text);
-}
-function copyBySelection(text) {
-  const area = document.createElement('textarea');
-  area.value = text;
-  document.body.appendChild(area);
-  area.select();
-  document.execCommand('copy');
-  area.remove();
-  field.focus();
-}
 
 // Enter hands over the line: the field takes no line end.
 function enter() {
@@ -114,17 +80,17 @@ function enter() {
 
 // A paste of many lines: each line is handed over in turn, and the text
 // after the last line end stays in the field.
-field.addEventListener('paste', function (event) {
+function paste(event) {
   const text = event.clipboardData && event.clipboardData.getData('text/plain');
   if (text && /[\r\n]/.test(text)) {
     event.preventDefault();
     insertLines(text);
   }
-});
+}
 // The same for text of many lines that comes with no paste event, as from
 // an on-screen keyboard's clipboard or a drop: the field would join its
 // lines with spaces.
-field.addEventListener('beforeinput', function (event) {
+function beforeInput(event) {
   if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
     event.preventDefault();
     enter();
@@ -137,7 +103,7 @@ field.addEventListener('beforeinput', function (event) {
     return;
   event.preventDefault();
   insertLines(text);
-});
+}
 function insertLines(text) {
   if (!program) {
     field.value = '';
@@ -156,7 +122,7 @@ function insertLines(text) {
 
 // Nothing runs to take what is typed once the program has ended. A line
 // end that came in all the same is taken as typed.
-field.addEventListener('input', function () {
+function input() {
   if (!program) {
     field.value = '';
   } else if (/[\r\n]/.test(field.value)) {
@@ -166,10 +132,10 @@ field.addEventListener('input', function () {
   }
   term.scrollToBottom();
   place();
-});
+}
 
 // Ctrl-D: at an empty line the end of input; else what is typed so far.
-function endInput() {
+export function endInput() {
   if (!program)
     return;
   const line = field.value;
@@ -178,7 +144,7 @@ function endInput() {
 }
 
 // Ctrl-C: the program ends, and what is queued is dropped.
-function interrupt() {
+export function interrupt() {
   const run = program;
   if (!run)
     return;
@@ -187,94 +153,54 @@ function interrupt() {
   ended(run);
 }
 
-// Shift-Page Up and Down page through the scrollback, and Shift-Home and
-// Shift-End go to its top and bottom, as at a terminal.
-field.addEventListener('keydown', function (event) {
-  const scroll = {
-    PageUp: function () { term.scrollPages(-1); },
-    PageDown: function () { term.scrollPages(1); },
-    Home: function () { term.scrollToTop(); },
-    End: function () { term.scrollToBottom(); },
-  }[event.key];
-  if (!scroll || !event.shiftKey || event.ctrlKey || event.altKey || event.metaKey)
-    return;
-  scroll();
-  event.preventDefault();
-});
-
-document.addEventListener('keydown', function (event) {
-  if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
-      event.target !== field && event.target.matches('input, textarea'))
-    return;
-  const key = event.key.toLowerCase();
-  if (key === 'c') {
-    if (document.activeElement === field && field.selectionStart !== field.selectionEnd)
-      return; // the browser copies it
-    if (term.hasSelection()) {
-      copy(term.getSelection());
-      term.clearSelection();
-    } else if (!window.getSelection().isCollapsed) {
-      return;
-    } else {
-      interrupt();
-    }
-  } else if (key === 'd') {
-    endInput();
-  } else if (key === 'u') {
-    // Erased as the field's own edit, which undo brings back.
-    field.select();
-    if (document.activeElement !== field || !document.execCommand('delete'))
-      field.value = '';
-  } else {
-    return;
-  }
-  event.preventDefault();
-});
-
-// The controls below the terminal (on touch screens, which have no Ctrl
-// key, those for Ctrl-D and Ctrl-C). They keep the focus in the field, and
-// the on-screen keyboard open.
-export function control(id, action) {
-  const button = document.getElementById(id);
-  button.addEventListener('mousedown', function (event) { event.preventDefault(); });
-  button.addEventListener('click', function () {
-    action();
-    field.focus();
-  });
+// Ctrl-U: the line erased as the field's own edit, which undo brings back.
+export function eraseLine() {
+  field.select();
+  if (document.activeElement !== field || !document.execCommand('delete'))
+    field.value = '';
 }
-control('end-input', endInput);
-control('stop', interrupt);
 
 // A tap or click that selects nothing gives the keyboard back to the line,
 // but on a control (a field, the fold, a button): the panel's buttons give
-// it back themselves once a click has pressed them (instrument.js). A key
-// typed where no control has the keyboard goes there too, as after a
-// selection in the panel.
-function focusField() {
+// it back themselves once a click has pressed them (controls.js). A key
+// typed where no control has the keyboard goes there too (keys.js), as
+// after a selection in the panel.
+export function focusField() {
   if (!term.hasSelection() && window.getSelection().isCollapsed)
     field.focus();
 }
-document.addEventListener('mouseup', function (event) {
-  if (!event.target.closest('button, summary, a, input, textarea, select'))
-    focusField();
-});
-// A character typed on one of the strip's bits, which take Space and Enter
-// themselves, goes to the line too.
-document.addEventListener('keydown', function (event) {
-  const typed = event.key.length === 1 || event.key === 'Enter' || event.key === 'Backspace';
-  const onBit = event.target.closest && event.target.closest('#bit-strip') &&
-    event.key.length === 1 && event.key !== ' ';
-  if (typed && !event.ctrlKey && !event.altKey && !event.metaKey &&
-      (document.activeElement === document.body || !document.activeElement || onBit))
-    field.focus();
-}, true);
-// xterm.js's own text area takes no keys here: out of the tab order and
-// of what a screen reader is shown.
-whenOpen(function () {
-  term.textarea.tabIndex = -1;
-  term.textarea.setAttribute('aria-hidden', 'true');
-  term.textarea.addEventListener('focus', function () { field.focus(); });
-  scrollBar = document.querySelector('#terminal .xterm-scrollable-element > .scrollbar.vertical');
-});
-copyLayer.addEventListener('click', focusField);
-coarse.addEventListener('change', place);
+
+export function setUpField() {
+  field = document.getElementById('line');
+  field.addEventListener('paste', paste);
+  field.addEventListener('beforeinput', beforeInput);
+  field.addEventListener('input', input);
+  afterFit(function () {
+    glyphFont = 0; // the glyphs measured again
+    place();
+  });
+  term.onRender(place);
+  // A clear scrolls the screen away row by row: the field is placed once
+  // the frame is drawn.
+  term.onScroll(function () {
+    if (!placing)
+      placing = requestAnimationFrame(function () {
+        placing = 0;
+        place();
+      });
+  });
+  document.addEventListener('mouseup', function (event) {
+    if (!event.target.closest('button, summary, a, input, textarea, select'))
+      focusField();
+  });
+  copyLayer.addEventListener('click', focusField);
+  touchScreen().addEventListener('change', place);
+  // xterm.js's own text area takes no keys here: out of the tab order and
+  // of what a screen reader is shown.
+  whenOpen(function () {
+    term.textarea.tabIndex = -1;
+    term.textarea.setAttribute('aria-hidden', 'true');
+    term.textarea.addEventListener('focus', function () { field.focus(); });
+    scrollBar = document.querySelector('#terminal .xterm-scrollable-element > .scrollbar.vertical');
+  });
+}

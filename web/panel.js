@@ -3,47 +3,14 @@
 // three fields, what each field means, the exact value stored, the gaps to
 // its neighbours and the error of the conversion. Its figures come from the
 // report's bits alone, worked out with BigInt, with no floating point.
-// page.js hands it each report once the program waits for the person;
-// the strip of bits and the controls are instrument.js's.
+// It is handed each report once the program waits for the person; the
+// strip of bits and the controls are controls.js's.
 import { readLine, typedNumber, whyNoError } from './reading.js';
-import { magnitude, shortest } from './shortest.js';
-import { showBits, numberLine } from './instrument.js';
+import { magnitude, shortest, decimal, power, exactValue, storingError } from './exact.js';
+import { showBits } from './controls.js';
+import { numberLine } from './number-line.js';
 
 const minus = '\u2212';
-
-// n / 10^places as a plain decimal, every digit of it.
-function decimal(n, places) {
-  const negative = n < 0n;
-  let digits = (negative ? -n : n).toString();
-  let text = digits;
-  if (places > 0) {
-    digits = digits.padStart(places + 1, '0');
-    const whole = digits.slice(0, digits.length - places);
-    const part = digits.slice(digits.length - places).replace(/0+$/, '');
-    text = part ? whole + '.' + part : whole;
-  }
-  return (negative ? minus : '') + text;
-}
-
-// n / 2^149, exactly: n * 5^149 / 10^149.
-function scaled(n) {
-  return decimal(n * 5n ** 149n, 149);
-}
-
-// A gap, n / 2^149 with n a power of two, as 2^k = its decimal.
-function power(n) {
-  const k = n.toString(2).length - 1 - 149;
-  return '2^' + (k < 0 ? minus + -k : k) + ' = ' + scaled(n);
-}
-
-// The exact value of the bits `bits` (not a NaN), every digit of it.
-function exactValue(bits) {
-  const s = bits >>> 31, p = bits & 0x7fffffff;
-  if (p === 0x7f800000)
-    return (s ? minus : '+') + 'infinity';
-  const here = magnitude(p);
-  return (s && here === 0n ? minus : '') + scaled(s ? -here : here);
-}
 
 // The rows of the panel for the 32 bits `bits` (an unsigned integer), and
 // for the error, the line the person typed: [term, description] each.
@@ -82,23 +49,13 @@ export function describe(bits, line) {
   const away = p === 0x7f7fffff ? null : magnitude(p + 1) - here;
   const toward = p === 0 ? 1n : here - magnitude(p - 1);
   const awayText = away === null ? 'none: the next one is ' + (s ? minus : '+') + 'infinity' : power(away);
-  const value = s ? -here : here;
   rows.push(['Exact value', exactValue(bits)]);
   rows.push(['Shortest text', shortest(bits).split('-').join(minus)]);
   rows.push(['Gap up', s ? power(toward) : awayText]);
   rows.push(['Gap down', s ? awayText : power(toward)]);
   const typed = typedNumber(line);
   if (typed) {
-    // value / 2^149 - digits * 10^exponent, over 10^places.
-    const digits = typed[0], x = typed[1];
-    let error, places;
-    if (x >= 0) {
-      error = value * 5n ** 149n - digits * 10n ** BigInt(x + 149);
-      places = 149;
-    } else {
-      error = value * 5n ** 149n * 10n ** BigInt(-x) - digits * 10n ** 149n;
-      places = 149 - x;
-    }
+    const [error, places] = storingError(bits, typed[0], typed[1]);
     rows.push(['Error', error === 0n ? '0, stored exactly' :
       (error > 0n ? '+' : '') + decimal(error, places)]);
   } else {
@@ -116,27 +73,6 @@ function bitsOf(report) {
   const integer = /As integer: (-?\d+)/.exec(report);
   return integer ? Number(integer[1]) >>> 0 : null;
 }
-
-const panel = document.getElementById('panel');
-function opened() {
-  document.documentElement.classList.toggle('panel-open', panel.open);
-}
-opened();
-panel.addEventListener('toggle', opened);
-// A click on the fold does not take the focus from the line's field.
-panel.querySelector('summary').addEventListener('mousedown', function (event) {
-  event.preventDefault();
-});
-// Its minus signs are U+2212, as a screen reader reads them; copied, they
-// are the hyphen that a program reads.
-document.addEventListener('copy', function (event) {
-  const selection = window.getSelection(), text = String(selection);
-  if (!selection.rangeCount || !text.includes(minus) ||
-      !panel.contains(selection.getRangeAt(0).commonAncestorContainer))
-    return;
-  event.clipboardData.setData('text/plain', text.split(minus).join('-'));
-  event.preventDefault();
-});
 
 const names = {
   Sign: 'Sign, bit 31',
@@ -167,7 +103,30 @@ function unreadNote(read, unread) {
   return note;
 }
 
-export function show(report, line) {
+// The panel opens and folds at its summary; a click there does not take
+// the focus from the line's field. Its minus signs are U+2212, as a
+// screen reader reads them; copied, they are the hyphen that a program
+// reads.
+let panel = null, body = null;
+export function setUpPanel() {
+  panel = document.getElementById('panel');
+  body = document.getElementById('panel-body');
+  const opened = () => document.documentElement.classList.toggle('panel-open', panel.open);
+  opened();
+  panel.addEventListener('toggle', opened);
+  panel.querySelector('summary').addEventListener('mousedown', (event) => event.preventDefault());
+  document.addEventListener('copy', (event) => {
+    const selection = window.getSelection(), text = String(selection);
+    if (!selection.rangeCount || !text.includes(minus) ||
+        !panel.contains(selection.getRangeAt(0).commonAncestorContainer))
+      return;
+    event.clipboardData.setData('text/plain', text.split(minus).join('-'));
+    event.preventDefault();
+  });
+}
+
+// Shows the report, of the line LINE.
+export function showPanel(report, line) {
   const bits = bitsOf(report);
   if (bits === null)
     return;
@@ -181,8 +140,8 @@ export function show(report, line) {
     item.append(term, description);
     list.append(item);
   });
-  const body = document.getElementById('panel-body'), typed = typedNumber(line);
-  const drawn = typed && numberLine(typed, String(line).trim(), bits, exactValue);
+  const typed = typedNumber(line);
+  const drawn = typed && numberLine(typed, String(line).trim(), bits);
   const shown = [list], read = readLine(line);
   if (bits === 0 && read.unread !== null) {
     const note = document.createElement('p');

@@ -5,7 +5,6 @@
 import { copyLayer, screenText } from './copy-layer.js';
 import { field } from './field.js';
 
-const printing = window.matchMedia('print');
 let foldAfterPrint = null;
 function beforePrint() {
   const panel = document.getElementById('panel');
@@ -20,11 +19,14 @@ function afterPrint() {
     document.getElementById('panel').open = false;
   foldAfterPrint = null;
 }
-window.addEventListener('beforeprint', beforePrint);
-window.addEventListener('afterprint', afterPrint);
-printing.addEventListener('change', function () {
-  if (printing.matches)
-    beforePrint();
-  else
-    afterPrint();
-});
+export function setUpPrinting() {
+  const printing = window.matchMedia('print');
+  window.addEventListener('beforeprint', beforePrint);
+  window.addEventListener('afterprint', afterPrint);
+  printing.addEventListener('change', function () {
+    if (printing.matches)
+      beforePrint();
+    else
+      afterPrint();
+  });
+}

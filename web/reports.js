@@ -6,7 +6,6 @@
 import { listedReports as most } from './limits.js';
 import { withoutEscapes } from './escapes.js';
 
-const list = document.getElementById('reports');
 let waiting = []; // taken and not yet drawn, the latest `most` at most
 
 // TEXT is what the program wrote before it cleared the screen.
@@ -29,6 +28,7 @@ export function showReports() {
     drawing = setTimeout(drawSome);
 }
 function drawSome() {
+  const list = document.getElementById('reports');
   drawing = 0;
   if (waiting.length > most)
     waiting = waiting.slice(-most);

@@ -4,8 +4,8 @@
 // engine: here a drag moves the rows with the finger and a flick goes on a
 // little, and a notch moves three rows; once the scrollback is full, a
 // line at its top says that earlier rows have gone, above them.
-import { term } from './terminal.js';
-import { copyLayer, coarse } from './copy-layer.js';
+import { term, touchScreen } from './terminal.js';
+import { copyLayer } from './copy-layer.js';
 
 // A wheel's notch moves three rows. Firefox counts a notch as 3 lines;
 // Chromium and WebKit give pixels, as many a notch as the system makes
@@ -165,9 +165,11 @@ function growThumb() {
   slider.style.setProperty('--below', below + 'px');
 }
 
-const box = document.getElementById('terminal');
-if (coarse.matches)
-  term.onRender(function () { requestAnimationFrame(growThumb); });
-scrollByWheel(box);
-scrollByFinger([box, copyLayer]);
-noteDropped(document.getElementById('dropped'));
+export function setUpScrolling() {
+  const box = document.getElementById('terminal');
+  if (touchScreen().matches)
+    term.onRender(function () { requestAnimationFrame(growThumb); });
+  scrollByWheel(box);
+  scrollByFinger([box, copyLayer]);
+  noteDropped(document.getElementById('dropped'));
+}

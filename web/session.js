@@ -2,9 +2,9 @@
 // The session kept: every line the terminal has shown since the page
 // opened, the program's reports and prompts with the lines echoed after
 // them, as plain text without the terminal's escape sequences, up to the
-// latest savedLines lines; saved as a file (Ctrl-S) or copied
-// (Ctrl-Shift-S).
-import { copy, control } from './field.js';
+// latest savedLines lines; saved as a file or copied (by its buttons and
+// keys, page.js and keys.js).
+import { copy } from './clipboard.js';
 import { savedLines } from './limits.js';
 import { withoutEscapes } from './escapes.js';
 
@@ -74,16 +74,18 @@ function lineCount(text) {
 export function typedByPerson() {
   unsaved = true;
 }
-window.addEventListener('beforeunload', function (event) {
-  if (!unsaved)
-    return;
-  event.preventDefault();
-  event.returnValue = ''; // as older browsers ask for it
-});
+export function setUpSession() {
+  window.addEventListener('beforeunload', function (event) {
+    if (!unsaved)
+      return;
+    event.preventDefault();
+    event.returnValue = ''; // as older browsers ask for it
+  });
+}
 
 // A download of the text from a Blob's address, which the page's policy
 // lets it make: nothing is fetched.
-function save(say) {
+export function saveSession() {
   const text = sessionText();
   unsaved = false;
   const url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
@@ -99,25 +101,12 @@ function save(say) {
   say('Saved ' + lineCount(text) + ' as ' + sessionFile);
 }
 
-function copyAll(say) {
+export function copySession() {
   const text = sessionText();
   copy(text);
   say('Copied ' + lineCount(text));
 }
 
-const note = document.getElementById('session-note');
 function say(text) {
-  note.textContent = text;
+  document.getElementById('session-note').textContent = text;
 }
-control('save-session', function () { save(say); });
-control('copy-session', function () { copyAll(say); });
-document.addEventListener('keydown', function (event) {
-  if (!event.ctrlKey || event.altKey || event.metaKey || event.isComposing ||
-      event.key.toLowerCase() !== 's')
-    return;
-  if (event.shiftKey)
-    copyAll(say);
-  else
-    save(say);
-  event.preventDefault();
-});

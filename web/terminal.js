@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The terminal's view: xterm.js shows the program's output, fitted to its
 // box, its font shrunk on a narrow screen down to a floor. xterm.js and its
-// fit addon are the page's scripts before this one.
+// fit addon are the page's scripts before this one. `term` is null until
+// makeTerminal() has made it.
 import { terminalTheme, onSchemeChange } from './scheme.js';
 import { scrollbackLines } from './limits.js';
 
-const probe = document.getElementById('probe');
-const box = document.getElementById('terminal');
 const fontFamily = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
-// Its scroll bar, a finger's target on a touch screen (page.css).
-const scrollBarWidth = window.matchMedia('(pointer: coarse)').matches ? 24 : 14;
+let box = null, probe = null, printing = null;
+let scrollBarWidth = 14; // its scroll bar's, a finger's target on a touch screen (page.css)
+export const touchScreen = () => window.matchMedia('(pointer: coarse)');
 
 // The terminal fills its box. Where that is narrow, as on a phone, the
 // font shrinks until the widest report (55 columns) and the cursor fit,
@@ -19,7 +19,7 @@ const scrollBarWidth = window.matchMedia('(pointer: coarse)').matches ? 24 : 14;
 // canvas's width and height of W) and its fit addon fits them: each
 // change of font draws every row again, and each resize rewraps them.
 const widest = 56;
-const metrics = document.createElement('canvas').getContext('2d');
+let metrics = null; // a canvas's, to measure the font on
 function sizeFor() {
   const style = getComputedStyle(box), ratio = window.devicePixelRatio || 1;
   const width = parseInt(style.width) - scrollBarWidth, height = parseInt(style.height);
@@ -50,31 +50,46 @@ function cells(room, cell) {
   return count;
 }
 
-const initial = sizeFor();
-export const term = new Terminal({
-  convertEol: true, // the driver's output processing: a line end starts the next line
-  disableStdin: true,
-  cursorInactiveStyle: 'none', // the field shows its own caret
-  fontFamily: fontFamily,
-  fontSize: initial.fontSize,
-  cols: initial.cols,
-  rows: initial.rows,
-  // A cleared screen goes to the scrollback, as at tmux, VTE and PuTTY:
-  // every report of a class's paste can be scrolled back to.
-  scrollOnEraseInDisplay: true,
-  scrollback: scrollbackLines,
-  overviewRuler: scrollBarWidth === 24 ? { width: 24 } : {},
-  theme: terminalTheme(),
-});
-onSchemeChange(function () {
-  term.options.theme = terminalTheme();
-});
-const fit = new FitAddon.FitAddon();
-term.loadAddon(fit);
+export let term = null;
+let fit = null;
+export function makeTerminal() {
+  box = document.getElementById('terminal');
+  probe = document.getElementById('probe');
+  printing = window.matchMedia('print');
+  metrics = document.createElement('canvas').getContext('2d');
+  if (touchScreen().matches)
+    scrollBarWidth = 24;
+  const initial = sizeFor();
+  term = new Terminal({
+    convertEol: true, // the driver's output processing: a line end starts the next line
+    disableStdin: true,
+    cursorInactiveStyle: 'none', // the field shows its own caret
+    fontFamily: fontFamily,
+    fontSize: initial.fontSize,
+    cols: initial.cols,
+    rows: initial.rows,
+    // A cleared screen goes to the scrollback, as at tmux, VTE and PuTTY:
+    // every report of a class's paste can be scrolled back to.
+    scrollOnEraseInDisplay: true,
+    scrollback: scrollbackLines,
+    overviewRuler: scrollBarWidth === 24 ? { width: 24 } : {},
+    theme: terminalTheme(),
+  });
+  onSchemeChange(function () {
+    term.options.theme = terminalTheme();
+  });
+  fit = new FitAddon.FitAddon();
+  term.loadAddon(fit);
+  window.addEventListener('resize', fitTerminal);
+  // The panel beside or below takes its share of the window as it opens,
+  // folds or grows.
+  new ResizeObserver(fitTerminal).observe(box);
+  if (window.visualViewport)
+    window.visualViewport.addEventListener('resize', fitTerminal);
+}
 
-const printing = window.matchMedia('print');
-
-// Opened as a task of its own (page.js), with what needs it open.
+// Opened as a task of its own (page.js), once it is made, with what needs
+// it open.
 export let screen = null;
 const opened = [];
 export function whenOpen(call) {
@@ -96,6 +111,10 @@ export function afterFit(call) {
 export function fitTerminal() {
   if (!screen || printing.matches)
     return; // not open yet; or printed, and not measurable: its rows are kept as they are
+  if (mending) {
+    fitAgain = true;
+    return;
+  }
   const wanted = sizeFor();
   let size = wanted.fontSize, dimensions;
   for (;;) {
@@ -106,16 +125,30 @@ export function fitTerminal() {
     size--;
   }
   if (dimensions && (dimensions.cols !== term.cols || dimensions.rows !== term.rows))
-    term.resize(dimensions.cols, dimensions.rows);
+    resize(dimensions.cols, dimensions.rows);
   fitted();
 }
-window.addEventListener('resize', fitTerminal);
-// The panel beside or below takes its share of the window as it opens,
-// folds or grows.
-new ResizeObserver(fitTerminal).observe(box);
-if (window.visualViewport)
-  window.visualViewport.addEventListener('resize', fitTerminal);
 
+// After a resize, what mends the screen (the prompt written again,
+// driver.js) is called, and calls back once its text is parsed. That text
+// holds for the size it was worked out at: no other resize is made until
+// then, and a fit asked for meanwhile, as a phone turned asks two, is made
+// after it.
+let mend = (done) => done(), mending = false, fitAgain = false;
+export function afterResize(call) {
+  mend = call;
+}
+function resize(cols, rows) {
+  term.resize(cols, rows);
+  mending = true;
+  mend(function () {
+    mending = false;
+    if (fitAgain) {
+      fitAgain = false;
+      fitTerminal();
+    }
+  });
+}
 // xterm.js measures its font on a canvas, which knows nothing of the
 // browser's least font size; the page's text does.
 export function advance(size) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Exact arithmetic on the 32 bits of a float, in BigInt: the shortest
-// decimal text that is stored as them, the neighbours one step away, the
-// pattern a person types as hexadecimal or binary digits, and where a
-// decimal falls between the two floats around it.
+// The page's exact arithmetic on single-precision floats, in BigInt, with
+// no floating point: the exact value of a pattern of bits and its gaps to
+// its neighbours, the shortest decimal text that is stored as it, the
+// neighbours one step away, the pattern a person types as hexadecimal or
+// binary digits, where a decimal falls between the two floats around it,
+// and the error of storing it.
 
 const sign = 0x80000000;
 const largest = 0x7f7fffff; // the largest finite magnitude
@@ -199,4 +201,51 @@ export function placement(digits, exponent, negative = digits < 0n) {
   const at = Number(from * 1000000n / gap) / 1000000;
   const [left, right] = negative ? [low + 1, low] : [low, low + 1];
   return { left: (left | s) >>> 0, right: (right | s) >>> 0, at, stored: (stored | s) >>> 0, why, from, gap };
+}
+
+const minus = '\u2212';
+
+// n / 10^places as a plain decimal, every digit of it, a negative one with
+// U+2212.
+export function decimal(n, places) {
+  const negative = n < 0n;
+  let digits = (negative ? -n : n).toString();
+  let text = digits;
+  if (places > 0) {
+    digits = digits.padStart(places + 1, '0');
+    const whole = digits.slice(0, digits.length - places);
+    const part = digits.slice(digits.length - places).replace(/0+$/, '');
+    text = part ? whole + '.' + part : whole;
+  }
+  return (negative ? minus : '') + text;
+}
+
+// n / 2^149, exactly: n * 5^149 / 10^149.
+function scaled(n) {
+  return decimal(n * 5n ** 149n, 149);
+}
+
+// A gap, n / 2^149 with n a power of two, as 2^k = its decimal.
+export function power(n) {
+  const k = n.toString(2).length - 1 - 149;
+  return '2^' + (k < 0 ? minus + -k : k) + ' = ' + scaled(n);
+}
+
+// The exact value of the bits `bits` (not a NaN), every digit of it.
+export function exactValue(bits) {
+  const s = bits >>> 31, p = bits & 0x7fffffff;
+  if (p === infinity)
+    return (s ? minus : '+') + 'infinity';
+  const here = magnitude(p);
+  return (s && here === 0n ? minus : '') + scaled(s ? -here : here);
+}
+
+// The error of storing digits × 10^exponent as the finite bits `bits`:
+// stored minus typed, as [error, places], the error over 10^places.
+export function storingError(bits, digits, exponent) {
+  const here = magnitude(bits & 0x7fffffff);
+  const value = bits >>> 31 ? -here : here;
+  if (exponent >= 0)
+    return [value * 5n ** 149n - digits * 10n ** BigInt(exponent + 149), 149];
+  return [value * 5n ** 149n * 10n ** BigInt(-exponent) - digits * 10n ** 149n, 149 - exponent];
 }
