@@ -9,10 +9,12 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <gnu/libc-version.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,163 +24,65 @@ namespace suite
 namespace
 {
 
-const std::string many_digits(100000, '7');
+// An input as typed-cases.txt writes it: \n, \r, \t, \0 and \\ are those
+// bytes, \xHH the byte of two hexadecimal digits, {C*N} the character C N
+// times.
+std::string unescaped(const std::string &text)
+{
+	std::string bytes;
+	for (std::size_t at = 0; at < text.size(); at++) {
+		char c = text[at];
+		if (c == '{') {
+			std::size_t end = text.find('}', at);
+			bytes.append(std::stoul(text.substr(at + 3, end - at - 3)), text[at + 1]);
+			at = end;
+		} else if (c == '\\' && text[at + 1] == 'x') {
+			bytes += static_cast<char>(std::stoi(text.substr(at + 2, 2), nullptr, 16));
+			at += 3;
+		} else if (c == '\\') {
+			char e = text[++at];
+			bytes += e == 'n'   ? '\n'
+			         : e == 'r' ? '\r'
+			         : e == 't' ? '\t'
+			         : e == '0' ? '\0'
+			                    : e;
+		} else {
+			bytes += c;
+		}
+	}
+	return bytes;
+}
+
+// The cases of typed-cases.txt: a line of a case's name and its input,
+// then a line "= NUMBER | INTEGER | HEXADECIMAL" for each report.
+std::vector<Case> read_cases(const char *path)
+{
+	std::vector<Case> read;
+	std::ifstream file(path);
+	if (!file)
+		throw std::runtime_error(std::string("cannot read ") + path);
+	std::string line;
+	while (std::getline(file, line)) {
+		if (line.empty() || line[0] == '#')
+			continue;
+		if (line.compare(0, 2, "= ") != 0) {
+			std::size_t space = line.find(' ');
+			read.push_back({line.substr(0, space),
+			                space == line.npos ? "" : unescaped(line.substr(space + 1)),
+			                {}});
+			continue;
+		}
+		std::size_t first = line.find(" | "), second = line.find(" | ", first + 3);
+		read.back().reports.push_back({line.substr(2, first - 2),
+		                               line.substr(first + 3, second - first - 3),
+		                               line.substr(second + 3)});
+	}
+	return read;
+}
 
 } // namespace
 
-const std::vector<Case> cases = {
-    // Typed numbers and their reports.
-    {"one", "1\n", {one}},
-    {"minus_two_and_a_half", "-2.5\n", {{"-2.500000", "-1071644672", "C0200000"}}},
-    {"zero", "0\n", {zero}},
-    {"one_tenth", "0.1\n", {{"0.100000", "1036831949", "3DCCCCCD"}}},
-    {"hundred", "100\n", {{"100.000000", "1120403456", "42C80000"}}},
-    {"beyond_24_bits", "16777217\n", {{"16777216.000000", "1266679808", "4B800000"}}},
-    {"subnormal", "1e-40\n", {{"0.000000", "71362", "...116C2"}}},
-    {"negative_zero", "-0\n", {{"-0.000000", "-2147483648", "80000000"}}},
-    {"largest_finite",
-     "3.4028235e38\n",
-     {{"340282346638528859811704183484516925440.000000", "2139095039", "7F7FFFFF"}}},
-    {"nine_digits", "123456789\n", {{"123456792.000000", "1290500515", "4CEB79A3"}}},
-    {"signed_exponent", "+1.5e+2\n", {{"150.000000", "1125515264", "43160000"}}},
-    {"no_leading_digit", ".5\n", {{"0.500000", "1056964608", "3F000000"}}},
-    {"no_trailing_digit", "5.\n", {{"5.000000", "1084227584", "40A00000"}}},
-    {"leading_blanks", " \t 0.3\n", {{"0.300000", "1050253722", "3E99999A"}}},
-
-    // Rounding to nearest, ties to even, done once from the decimal text.
-    {"hair_above_half_rounds_up",
-     "1.0000000596046447753906251\n",
-     {{"1.000000", "1065353217", "3F800001"}}},
-    {"half_to_even_down", "1.000000059604644775390625\n", {one}},
-    {"half_to_even_up", "1.000000178813934326171875\n", {{"1.000000", "1065353218", "3F800002"}}},
-    {"even_integer_above_24_bits", "33554435\n", {{"33554436.000000", "1275068417", "4C000001"}}},
-    {"smallest_subnormal", "1.4e-45\n", {{"0.000000", "1", ".......1"}}},
-    {"above_half_smallest_subnormal", "7.1e-46\n", {{"0.000000", "1", ".......1"}}},
-    {"below_half_smallest_subnormal", "7e-46\n", {zero}},
-    {"tiny_negative_to_negative_zero", "-1e-50\n", {{"-0.000000", "-2147483648", "80000000"}}},
-    {"largest_subnormal", "1.1754942e-38\n", {{"0.000000", "8388607", "..7FFFFF"}}},
-    {"smallest_normal", "1.17549435e-38\n", {{"0.000000", "8388608", "..800000"}}},
-    {"just_below_overflow",
-     "3.40282356779733661637539395458142568447e38\n",
-     {{"340282346638528859811704183484516925440.000000", "2139095039", "7F7FFFFF"}}},
-    {"overflow", "3.4028236e38\n", {{"     inf", "2139095040", "7F800000"}}},
-    {"negative_overflow", "-1e39\n", {{"    -inf", "-8388608", "FF800000"}}},
-    {"infinity", "inf\n", {{"     inf", "2139095040", "7F800000"}}},
-
-    // Bit patterns reached through hexadecimal input.
-    {"pattern_1", "0x1p-149\n", {{"0.000000", "1", ".......1"}}},
-    {"pattern_A", "0xAp-149\n", {{"0.000000", "10", ".......A"}}},
-    {"pattern_10", "0x10p-149\n", {{"0.000000", "16", "......10"}}},
-    {"pattern_116C2", "0x116C2p-149\n", {{"0.000000", "71362", "...116C2"}}},
-    {"pattern_FF7FFFFF",
-     "-0x1.fffffep127\n",
-     {{"-340282346638528859811704183484516925440.000000", "-8388609", "FF7FFFFF"}}},
-
-    // What is not a number, and what follows a number on its line.
-    {"not_a_number", "abc\n", {zero}},
-    {"rest_of_failed_line_dropped", "abc 4\n5\n", {zero, {"5.000000", "1084227584", "40A00000"}}},
-    {"decimal_comma", "3,5\n", {{"3.000000", "1077936128", "40400000"}, zero}},
-    {"two_on_one_line", "1 2\n", {one, {"2.000000", "1073741824", "40000000"}}},
-    {"empty_lines_skipped", "\n\n\n1\n", {one}},
-    {"nothing", "", {}},
-    {"blank_only", "  \n\t\n", {}},
-    {"no_final_line_end", "1", {one}},
-    {"junk_without_line_end", "abc", {zero}},
-
-    // Hostile input.
-    {"crlf_line_ends",
-     "1\r\n-0\r\nabc\r\n1\r\n",
-     {one, {"-0.000000", "-2147483648", "80000000"}, zero, one}},
-    {"nul_bytes", std::string("\0\n1\0 2\n1\n", 9), {zero, one, zero, one}},
-    {"nul_byte_on_the_line_after_a_number", std::string("1\n\0\n5\n", 6), {one, zero, five}},
-    {"long_number", many_digits + "\n", {{"     inf", "2139095040", "7F800000"}}},
-    {"long_fraction", "0." + many_digits + "\n", {{"0.777778", "1061624946", "3F471C72"}}},
-    {"long_junk", "x" + many_digits + "\n1\n", {zero, one}},
-    // The sign the last byte of the C library's first read of 4 KiB, the
-    // letter after it the first of the next: a word cut by the end of a
-    // read is taken whole.
-    {"sign_at_the_end_of_a_read", std::string(4095, ' ') + "-x\n5\n", {zero, five}},
-    // The same where the program reads blocks of 64 KiB itself.
-    {"number_across_the_end_of_a_block",
-     std::string(65534, ' ') + "-2.5\n5\n",
-     {{"-2.500000", "-1071644672", "C0200000"}, five}},
-
-    // Words of infinities and NaNs, and letters after a number; the lines
-    // that end inside such a word are in words_cut_short below.
-    {"infinity_spelt_out", "infinity\n5\n", {infinity, five}},
-    {"inf_then_a_letter", "info\n5\n", {infinity, zero, five}},
-    {"nan_then_a_letter", "nanx\n5\n", {{"     nan", "2143289344", "7FC00000"}, zero, five}},
-    {"exponent_letter_at_line_end", "1e\n5\n", {one, five}},
-    {"exponent_letter_then_letters",
-     "100ergs\n5\n",
-     {{"100.000000", "1120403456", "42C80000"}, zero, five}},
-    {"word_cut_short_then_a_number", "n 7\n5\n", {zero, five}},
-    {"word_cut_short_after_a_number", "1 n\n5\n", {one, zero, five}},
-    {"not_a_number_on_the_line_after_a_number", "1\nx\n5\n", {one, zero, five}},
-    {"exponent_sign_at_line_end", "1e-\n5\n", {one, five}},
-    // A point, or a sign and a point, with no digit is no number, whatever
-    // follows it.
-    {"lone_point", ". 5\n1\n", {zero, one}},
-    {"signed_lone_point", "-. 5\n1\n", {zero, one}},
-    {"point_then_exponent", ".e5 5\n1\n", {zero, one}},
-    {"nan_with_digits_in_parentheses", "nan(123)\n5\n", {nan, zero, five}},
-    {"nan_with_empty_parentheses", "nan()\n5\n", {nan, zero, five}},
-
-    // A UTF-8 byte-order mark, skipped at the very start only.
-    {"mark_before_a_number",
-     "\xEF\xBB\xBF"
-     "1.5\n2\n",
-     {{"1.500000", "1069547520", "3FC00000"}, two}},
-    {"mark_before_two_numbers",
-     "\xEF\xBB\xBF"
-     "1 2\n",
-     {one, two}},
-    {"mark_alone", "\xEF\xBB\xBF", {}},
-    {"mark_then_empty_lines", "\xEF\xBB\xBF\n\n1\n", {one}},
-    {"mark_before_not_a_number",
-     "\xEF\xBB\xBF"
-     "abc 4\n5\n",
-     {zero, five}},
-    {"mark_in_the_middle",
-     "1\n\xEF\xBB\xBF"
-     "2\n5\n",
-     {one, zero, five}},
-    {"mark_right_after_a_number",
-     "1\xEF\xBB\xBF"
-     "2\n5\n",
-     {one, zero, five}},
-    {"part_of_a_mark",
-     "\xEF\xBB"
-     "2\n5\n",
-     {zero, five}},
-    // The first byte of a UTF-16 mark, and not the second: text that is not
-    // a number. (A whole one is refused, in Errors below.)
-    {"ff_then_a_number",
-     "\xFF"
-     "1\n5\n",
-     {zero, five}},
-    {"fe_then_a_number",
-     "\xFE"
-     "1\n5\n",
-     {zero, five}},
-    {"ff_twice", "\xFF\xFF\xFE\n5\n", {zero, five}},
-    {"ff_alone", "\xFF", {zero}},
-    {"utf16_mark_after_the_start",
-     "1\n\xFF\xFE"
-     "2\n5\n",
-     {one, zero, five}},
-    {"utf16_mark_after_a_utf8_mark", "\xEF\xBB\xBF\xFF\xFE\n5\n", {zero, five}},
-
-    // Line ends of old Macs, a carriage return alone, read as any other.
-    {"cr_line_ends_after_not_a_number",
-     "value\r0.1\r2.5\r16777217\r",
-     {zero,
-      {"0.100000", "1036831949", "3DCCCCCD"},
-      {"2.500000", "1075838976", "40200000"},
-      {"16777216.000000", "1266679808", "4B800000"}}},
-    {"crlf_after_not_a_number_then_a_word_cut_short", "abc\r\nn\r\n5\r\n", {zero, zero, five}},
-    {"mixed_line_ends", "x\r1\nx\r\n2\rn\r5\n", {zero, one, zero, two, zero, five}},
-};
+const std::vector<Case> cases = read_cases(TYPED_CASES);
 
 namespace
 {

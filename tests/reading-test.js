@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's reading of a line (web/reading.js) held to the program's: on
-// thousands of random troublesome lines, what the module says the program
+// thousands of random troublesome lines, and on each line of the table of
+// typed cases (typed-cases.txt), what the module says the program
 // read of each line (the texts it took as numbers, the text it could not
 // read) against the reports that the build for Node.js gave for it, each
 // number's report the bits that tests/exact-float.js works out for its
@@ -10,6 +11,8 @@
 // usage: node reading-test.js COMMAND...   (the program, e.g. node PROGRAM.js)
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { test } = require('node:test');
 const { loadModule: load, bitsRead, hex } = require('./shortest-check.js');
 const { nearestBits } = require('./exact-float.js');
@@ -56,26 +59,50 @@ function randomDecimal(pick) {
   return blank() + number + blank();
 }
 
-test('what the page says the program reads of a line is what it read', async () => {
+// The lines of the inputs of typed-cases.txt, as the page hands them
+// over: each input that is text (UTF-8) cut at its line ends.
+function typedCaseLines() {
+  const lines = [];
+  const decoder = new TextDecoder('utf-8', { fatal: true });
+  for (const line of fs.readFileSync(path.join(__dirname, 'typed-cases.txt'), 'latin1').split('\n')) {
+    if (!line || line.startsWith('#') || line.startsWith('= ') || !line.includes(' '))
+      continue;
+    const escaped = line.slice(line.indexOf(' ') + 1);
+    const bytes = escaped.replace(/\{(.)\*(\d+)\}/g, (_, c, n) => c.repeat(Number(n)))
+      .replace(/\\(x[0-9A-F]{2}|.)/g, (_, e) => e[0] === 'x' ? String.fromCharCode(parseInt(e.slice(1), 16)) :
+        { n: '\n', r: '\r', t: '\t', 0: '\0' }[e] || e);
+    let text;
+    try {
+      text = decoder.decode(Buffer.from(bytes, 'latin1'));
+    } catch {
+      continue; // no text the page hands over gives these bytes
+    }
+    lines.push(...text.split(/\r\n|\r|\n/).filter((piece) => piece));
+  }
+  return lines;
+}
+
+// Hands LINES to the program, each after the marker's line and ended as a
+// line may, LF, CR LF or CR alone, so that no line is at the start of the
+// input; checks that what the page's reading says of each is what the
+// program read of it. Gives the count of lines of one plain decimal number.
+async function expectReadAsTheProgramReads(lines) {
   const { readLine, typedNumber, whyNoError } = await load('reading.js');
   const { placement } = await load('exact.js');
-  const pick = random(20270105);
-  const lines = Array.from({ length: 6000 }, (_, i) => i % 4 ? randomLine(pick) : randomDecimal(pick));
-  // Each line ends as a line may, LF, CR LF or CR alone, and the marker's
-  // line follows it.
   const endings = ['\n', '\r\n', '\r'];
-  const bits = await bitsRead(command, lines.map((line, i) => line + endings[i % 3] + marker.line));
-  const reports = [[]];
+  const bits = await bitsRead(command, [marker.line].concat(lines.map((line, i) => line + endings[i % 3] + marker.line)));
+  const reports = [];
   for (const report of bits)
     if (report === marker.bits)
       reports.push([]);
     else
       reports[reports.length - 1].push(report);
-  assert.equal(reports.length, lines.length + 1, 'one marker for each line');
+  assert.equal(reports.length, lines.length + 1, 'one marker for each line, and one before them');
   let plain = 0;
   lines.forEach((line, i) => {
     const { numbers, unread } = readLine(line);
-    const what = JSON.stringify(line) + ': ' + reports[i].map(hex).join(' ');
+    const what = JSON.stringify(line.length > 80 ? line.slice(0, 80) + '...' : line) + ': ' +
+      reports[i].map(hex).join(' ');
     const expected = numbers.map(nearestBits).concat(unread === null ? [] : [0]);
     assert.deepEqual(reports[i].map(hex), expected.map(hex), what);
     if (unread !== null)
@@ -86,7 +113,21 @@ test('what the page says the program reads of a line is what it read', async () 
       assert.equal(hex(placement(...typed).stored), hex(reports[i][0]), what);
     }
   });
+  return plain;
+}
+
+test('what the page says the program reads of a line is what it read', async () => {
+  const pick = random(20270105);
+  const lines = Array.from({ length: 6000 }, (_, i) => i % 4 ? randomLine(pick) : randomDecimal(pick));
+  const plain = await expectReadAsTheProgramReads(lines);
   assert.ok(plain >= 1500, plain + ' lines of one plain decimal number');
+});
+
+test('what the page says the program reads of each line of the table of typed cases is what it read', async () => {
+  const lines = typedCaseLines();
+  assert.ok(lines.length >= 100, lines.length + ' lines');
+  const plain = await expectReadAsTheProgramReads(lines);
+  assert.ok(plain >= 40, plain + ' lines of one plain decimal number');
 });
 
 test('a line of one decimal number and white space of any kind is worked out', async () => {
