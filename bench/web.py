@@ -62,7 +62,7 @@ def sizes(page):
     with open(os.path.join(WEB, "web", "float-inspector-page.js"), "rb") as f:
         program = f.read()
     line("of it the program (wasm in base64)", program)
-    print("target: at most 760 KB raw, 210 KB gzipped")
+    print("target: at most 760 KB raw, 225 KB gzipped")
 
 
 def first_prompt(page, runs):

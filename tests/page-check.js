@@ -298,7 +298,8 @@ async function printed(tab, format) {
     const pdf = path.join(folder, 'page.pdf');
     fs.writeFileSync(pdf, await tab.pdf({ format, printBackground: false }));
     // Its ligatures as the letters they join.
-    const text = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' }).replace(/\ufb01/g, 'fi').replace(/\ufb02/g, 'fl');
+    const text = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' }).replace(/\ufb00/g, 'ff')
+      .replace(/\ufb01/g, 'fi').replace(/\ufb02/g, 'fl').replace(/\ufb03/g, 'ffi').replace(/\ufb04/g, 'ffl');
     execFileSync('pdftoppm', ['-r', '30', pdf, path.join(folder, 'sheet')]);
     const sheets = fs.readdirSync(folder).filter((name) => name.endsWith('.ppm')).sort().map((name) => {
       const data = fs.readFileSync(path.join(folder, name));
@@ -408,7 +409,7 @@ function nothingAskedFor() {
 
 module.exports = {
   openBrowser, closeBrowser, nothingAskedFor, recordTerminalOutput, openPage, screenshot, screenOf, expectScreen, pause, report,
-  reportOf, paste, integers, wrapped, columnsOf, statusOf, typeLine, withControl, copyToClipboard,
+  reportOf, paste, integers, wrapped, columnsOf, statusOf, typeLine, withControl, copyToClipboard, clipboardText,
   expectClipboard, phoneWidth, exactDecimal, minus, two, ten, panelShown, fieldsOf,
   fold, chromiumOnly, openPhone, axeViolations, printed,
   reportOfBits, typeAndWait, echoed, expectReportOf, centreOf, bitSelector, contrastOfMessage,

@@ -13,8 +13,8 @@ const path = require('node:path');
 const { test, before, after } = require('node:test');
 const bundle = require('../web/bundle.js');
 const {
-  openBrowser, closeBrowser, openPage, screenshot, expectScreen, pause, reportOf, paste, integers, wrapped, statusOf,
-  withControl, exactDecimal, minus, two, ten, panelShown, fieldsOf, fold, chromiumOnly, openPhone,
+  openBrowser, closeBrowser, clipboardText, openPage, screenshot, expectScreen, pause, reportOf, paste, integers,
+  wrapped, statusOf, withControl, exactDecimal, minus, two, ten, panelShown, fieldsOf, fold, chromiumOnly, openPhone,
   axeViolations, printed, reportOfBits, typeAndWait, echoed, expectReportOf, centreOf, bitSelector,
   contrastOfMessage, asksBeforeLeaving, pagePath, engine, prompt, endLine, desktop, phone, nothingAskedFor,
 } = require('./page-check.js');
@@ -905,6 +905,119 @@ test('a line typed or pasted and not saved: a reload or a closed tab asks first'
   await paste('3\n', tab);
   await expectReportOf(0x40400000, tab);
   assert.equal(await asksBeforeLeaving(tab), true, 'pasted');
+  await tab.close();
+});
+
+// ---------------------------------------------------------------------------
+// Step by step: the conversion worked by hand, as a class works it.
+
+// The steps shown: the section's title, whether it is open, each step's
+// title and its text.
+function stepsShown(tab) {
+  return tab.evaluate(() => {
+    const section = document.querySelector('#panel .working');
+    return section && {
+      title: section.querySelector('summary').textContent,
+      open: section.open,
+      steps: Array.from(section.querySelectorAll('ol > li'), (item) => [item.querySelector('.step-title').textContent,
+        item.textContent]),
+    };
+  });
+}
+
+const toStore = ['The sign', 'The whole part in binary', 'The fraction in binary', 'The point moved',
+  'The exponent field', 'The rounding', 'The fields put together'];
+
+test('Step by step: folded at first, read in order once opened, kept open, copied, and the way back from bits', async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  // -13.625 = -1101.101 = -1.101101 × 2^3: sign 1, exponent 130, fraction
+  // 1011010...0: 1 10000010 10110100000000000000000 = C15A0000.
+  await typeAndWait('-13.625', 0xC15A0000, tab);
+  let shown = await stepsShown(tab);
+  assert.deepEqual([shown.title, shown.open], ['Step by step: \u221213.625 stored by hand', false]);
+  await tab.mouse.click(...await centreOf('#panel .working summary', tab));
+  await tab.waitForFunction(() => document.querySelector('#panel .working').open);
+  shown = await stepsShown(tab);
+  assert.deepEqual(shown.steps.map(([title]) => title), toStore);
+  const text = (i) => shown.steps[i][1];
+  assert.match(text(1), /13 = 1101 in binary/);
+  assert.match(text(2), /0\.101 in binary, exactly/);
+  assert.match(text(4), /3 \+ 127 = 130 = 10000010/);
+  assert.match(text(6), /1100 0001 0101 1010 0000 0000 0000 0000 = C15A0000/);
+  assert.match(text(6), /These are the program's report above: As integer \u22121051066368, As hexadecimal = C15A0000\./);
+  // The keys stay with the line: the next number is typed at once, and
+  // its steps are shown open.
+  assert.equal(await tab.evaluate(() => document.activeElement.id), 'line');
+  await tab.keyboard.type('0.1');
+  await tab.keyboard.press('Enter');
+  await expectReportOf(0x3DCCCCCD, tab);
+  shown = await stepsShown(tab);
+  assert.deepEqual([shown.title, shown.open], ['Step by step: 0.1 stored by hand', true]);
+  assert.match(shown.steps[2][1], /0\.0\(0011\)/);
+  await tab.mouse.click(...await centreOf('#panel .working button', tab));
+  // Copied as plain text, the hyphen-minus a program reads for the minus.
+  const head = 'Step by step: 0.1 stored by hand\n\n1. The sign\n   0.1 is not negative: the sign bit is 0.';
+  let copied = '';
+  for (let waited = 0; waited < 5000 && !copied.startsWith(head); waited += 50)
+    copied = await clipboardText(tab);
+  assert.ok(copied.startsWith(head), copied);
+  for (const line of ['\n3. The fraction in binary\n', '     0.8 \u00d7 2   1.6   bit 1\n',
+    '   The exponent plus the bias: -4 + 127 = 123 = 01111011 in binary.\n', '= 3DCCCCCD in hexadecimal'])
+    assert.ok(copied.includes(line), line + '\n' + copied);
+  assert.equal(await tab.evaluate(() => document.querySelector('[role=status]').textContent), 'Copied the 7 steps');
+  // A bit flipped: the way back, from the bits to the value. Bit 31 of
+  // 3DCCCCCD gives BDCCCCCD, -13421773 × 2^-27.
+  await tab.mouse.click(...await centreOf(bitSelector(31), tab));
+  await expectReportOf(0xBDCCCCCD, tab);
+  shown = await stepsShown(tab);
+  assert.equal(shown.title, 'Step by step: from the bits back to the value');
+  assert.deepEqual(shown.steps.map(([title]) => title), ['The fields', 'The significand', 'The power of two',
+    'The value']);
+  assert.ok(shown.steps[3][1].endsWith('= \u2212' + exactDecimal(13421773n, two(27)) + ', exactly.'), shown.steps[3][1]);
+  await tab.close();
+});
+
+test('Step by step printed on A4 and on Letter: every step, black on white, folded again after', { skip: engine === 'webkit' && 'WebKit\'s driver does not print' }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  try {
+    await expectScreen(['', prompt], tab);
+    // 2^-150 less a hair: below half the least subnormal, so zero; its
+    // doubling takes 150 rows, of which the page shows 12.
+    await typeAndWait('1e-46', 0, tab);
+    const steps = await tab.evaluate(() => Array.from(document.querySelectorAll('#panel .working li'),
+      (item) => Array.from(item.querySelectorAll('p, td'), (part) => part.textContent)));
+    const squeeze = (text) => text.replace(/\s+/g, '');
+    for (const format of ['A4', 'Letter']) {
+      const [text, sheets] = await printed(tab, format);
+      assert.equal(steps.length, toStore.length);
+      for (const part of steps.flat())
+        assert.ok(squeeze(text).includes(squeeze(part)), format + ': not printed whole: ' + part);
+      assert.ok(!text.includes('Copy steps'), format + ': the button printed');
+      for (const [width, height, rgb] of sheets) {
+        let coloured = 0;
+        for (let i = 0; i < width * height * 3; i += 3)
+          if (Math.max(rgb[i], rgb[i + 1], rgb[i + 2]) - Math.min(rgb[i], rgb[i + 1], rgb[i + 2]) > 16)
+            coloured++;
+        assert.equal(coloured, 0, format + ': pixels in colour');
+      }
+    }
+    assert.equal(await tab.evaluate(() => document.querySelector('#panel .working').open), false);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('axe-core finds nothing to fault in Step by step, open, in the light and the dark scheme', { skip: engine === 'webkit' }, async () => {
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await typeAndWait('0.1', 0x3DCCCCCD, tab);
+  await tab.evaluate(() => { document.querySelector('#panel .working').open = true; });
+  assert.deepEqual(await axeViolations(tab), []);
+  if (engine === 'chromium') {
+    await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+    assert.deepEqual(await axeViolations(tab), []);
+  }
   await tab.close();
 });
 

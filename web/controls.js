@@ -84,13 +84,14 @@ function say(text) {
     status.textContent = text;
 }
 
-// Types the text, or says why it cannot.
-function typeText(text) {
+// Types the text, or says why it cannot; FROMBITS, whether it is the text
+// of bits that the panel made.
+function typeText(text, fromBits = false) {
   if (state !== 'waiting')
     return say(state === 'busy' ? 'The program is reading what was handed over: wait for its prompt.'
       : 'The program has ended: press Enter in the terminal to start it again.');
   say('');
-  type(text);
+  type(text, fromBits);
 }
 
 // Why the pattern `bits` cannot be typed: a NaN that no text gives.
@@ -102,7 +103,7 @@ function typePattern(bits) {
   const text = shortest(bits);
   if (text === null)
     return say(untypable(bits));
-  typeText(text);
+  typeText(text, true);
 }
 
 function flip(bit) {

@@ -11,7 +11,9 @@ import { keepReport } from './reports.js';
 import { record, typedByPerson } from './session.js';
 
 const endLine = '[float-inspector has ended: press Enter to start it again]';
-let tell = null; // what page.js is told: busy(), waiting(heard, reported), ended(endLine)
+// What page.js is told: busy(), waiting(heard, reported, fromBits) and
+// ended(endLine).
+let tell = null;
 
 // The terminal's output, batched: what is written between two frames goes
 // to xterm.js as one write. Its callback comes once xterm.js has taken it.
@@ -44,7 +46,7 @@ export let program = null; // the run of the program, or null once it has ended
 
 export function start() {
   const run = {
-    queue: [],    // text handed over and not yet read, read forward from
+    queue: [],    // { text, fromBits } handed over and not yet read, read forward from
     head: 0,      // queue[head] at at: lines, a line's start (Ctrl-D), or
     at: 0,        // an empty one, the end of input
     rest: null,   // the bytes of a line that did not fit the last read
@@ -52,7 +54,9 @@ export function start() {
     slice: 0,     // until when the program may run on before the page draws
     heard: '',    // what the program wrote since it last cleared the screen
     typed: '',    // the line being handed over
+    typedFromBits: false, // whether it is the text of bits the panel made
     reported: '', // the line that the report on the screen is of, for the panel
+    reportedFromBits: false,
     decoder: new TextDecoder(),
   };
   program = run;
@@ -67,6 +71,7 @@ export function start() {
         keepReport(run.heard.slice(0, clear));
         run.heard = run.heard.slice(clear);
         run.reported = run.typed;
+        run.reportedFromBits = run.typedFromBits;
       }
       show(text);
     },
@@ -107,7 +112,7 @@ function handOver(run) {
   }
   let bytes = run.rest;
   if (!bytes) {
-    const text = run.queue[run.head];
+    const { text, fromBits } = run.queue[run.head];
     let end = text.indexOf('\n', run.at);
     end = end < 0 ? text.length : end + 1;
     const line = text.slice(run.at, end);
@@ -120,7 +125,9 @@ function handOver(run) {
       run.at = end;
     }
     show(line.endsWith('\n') ? line.slice(0, -1) + '\r\n' : line);
-    run.typed = run.typed.endsWith('\n') ? line : run.typed + line;
+    if (!run.typed || run.typed.endsWith('\n'))
+      run.typed = '', run.typedFromBits = fromBits;
+    run.typed += line;
     bytes = encoder.encode(line);
   }
   const reader = run.reader;
@@ -132,7 +139,7 @@ function handOver(run) {
 // The program waits for the person. An empty line read, as at the end of
 // many a copied text, leaves what the page shows as it was.
 function waitForPerson(run) {
-  tell.waiting(run.heard, run.reported);
+  tell.waiting(run.heard, run.reported, run.reportedFromBits);
 }
 
 export function ended(run) {
@@ -155,15 +162,16 @@ export function hand(text) {
 
 // A line that the panel's controls type, as a person types it: it shows
 // in the terminal as it is read, and the field keeps what was typed there.
-export function typeLine(text) {
-  pass(text + '\n');
+// FROMBITS: whether it is the text of bits that the panel made.
+export function typeLine(text, fromBits) {
+  pass(text + '\n', fromBits);
 }
 
-function pass(text) {
+function pass(text, fromBits = false) {
   const run = program;
   tell.busy();
   term.scrollToBottom();
-  run.queue.push(text);
+  run.queue.push({ text, fromBits });
   if (run.reader)
     run.slice = performance.now() + 10;
   handOver(run);

@@ -175,6 +175,12 @@ export function placement(digits, exponent, negative = digits < 0n) {
   // The number over 2^-149 is n / den.
   const n = exponent >= 0 ? d * 10n ** BigInt(exponent) << 149n : d << 149n;
   const den = exponent >= 0 ? 1n : 10n ** BigInt(-exponent);
+  return placementOf(n, den, negative);
+}
+
+// The same of the number whose magnitude is n / den in units of 2^-149,
+// negative or not.
+export function placementOf(n, den, negative) {
   // The greatest finite magnitude at or below it.
   let low = 0, high = largest;
   while (low < high) {

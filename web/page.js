@@ -51,9 +51,9 @@ setUpDriver({
   },
   // The status tells the latest report, the prompt names the field, the
   // panel shows the report and the list the ones before it.
-  waiting(heard, reported) {
+  waiting(heard, reported, fromBits) {
     programIs('waiting');
-    showPanel(heard, reported);
+    showPanel(heard, reported, fromBits);
     showReports();
     const lines = withoutEscapes(heard)
       .split(/\r?\n/).map(function (line) { return line.trim(); })

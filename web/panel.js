@@ -9,6 +9,7 @@ import { readLine, typedNumber, whyNoError } from './reading.js';
 import { magnitude, shortest, decimal, power, exactValue, storingError } from './exact.js';
 import { showBits } from './controls.js';
 import { numberLine } from './number-line.js';
+import { stepByStep } from './step-by-step.js';
 
 const minus = '\u2212';
 
@@ -125,8 +126,9 @@ export function setUpPanel() {
   });
 }
 
-// Shows the report, of the line LINE.
-export function showPanel(report, line) {
+// Shows the report, of the line LINE; FROMBITS, whether the line is the
+// text of bits that the panel made.
+export function showPanel(report, line, fromBits) {
   const bits = bitsOf(report);
   if (bits === null)
     return;
@@ -151,6 +153,9 @@ export function showPanel(report, line) {
   }
   if (drawn)
     shown.push(drawn);
+  const working = stepByStep(line, bits, fromBits);
+  if (working)
+    shown.push(working);
   showBits(bits);
   body.replaceChildren(...shown);
 }

@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: MIT
 // Printing: the copy layer holds the screen's text, with the line being
 // typed, which page.css prints in place of the terminal; the panel is
-// printed whole, opened for it and folded again after it as it was.
+// printed whole, it and its Step by step opened for it and folded again
+// after it as they were.
 import { copyLayer, screenText } from './copy-layer.js';
 import { field } from './field.js';
 
-let foldAfterPrint = null;
+let foldAfterPrint = null; // what was opened for printing, or null
 function beforePrint() {
-  const panel = document.getElementById('panel');
   if (foldAfterPrint === null) {
-    foldAfterPrint = !panel.open;
-    panel.open = true;
+    foldAfterPrint = [...document.querySelectorAll('#panel, #panel details')].filter((fold) => !fold.open);
+    for (const fold of foldAfterPrint)
+      fold.open = true;
   }
   copyLayer.textContent = screenText(field.value);
 }
 function afterPrint() {
-  if (foldAfterPrint)
-    document.getElementById('panel').open = false;
+  for (const fold of foldAfterPrint || [])
+    fold.open = false;
   foldAfterPrint = null;
 }
 export function setUpPrinting() {

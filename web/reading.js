@@ -79,6 +79,24 @@ export function typedNumber(line) {
   return [m[1] === '-' ? -digits : digits, exponent - fraction.length, m[1] === '-'];
 }
 
+// A line that holds one hexadecimal float and nothing else, within the
+// limits above, as { whole, fraction, exponent, negative }: the digits
+// before and after its point, as text, and its exponent of two; null for
+// any other line.
+export function typedHexadecimal(line) {
+  line = String(line).replace(/\r?\n$/, '');
+  const { numbers, unread } = readLine(line);
+  if (line.length > longestLine || unread !== null || numbers.length !== 1)
+    return null;
+  const m = /^([+-]?)0x([0-9a-f]*)(?:\.([0-9a-f]*))?(?:p([+-]?\d+))?$/i.exec(numbers[0]);
+  if (!m)
+    return null;
+  const exponent = m[4] ? Number(m[4]) : 0;
+  if (Math.abs(exponent) > widestExponent)
+    return null;
+  return { whole: m[2], fraction: m[3] || '', exponent, negative: m[1] === '-' };
+}
+
 // Why the panel shows no error for LINE, whose report holds BITS: in a few
 // words, for its row.
 export function whyNoError(line, bits) {
