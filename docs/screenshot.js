@@ -2,8 +2,9 @@
 // Makes the README's screenshot, docs/page.png, from the real page: opened
 // in headless Chromium at a desktop's size, in the dark scheme that the
 // page has unless a browser asks for light, 0.1 typed at its prompt, once
-// the report and its panel are drawn. Prints the text that it saw there,
-// the terminal's rows and then the panel's, for the test command to check.
+// the report and its panel are drawn, the panel's Step by step opened and
+// scrolled to. Prints the text that it saw there, the terminal's rows and
+// then the panel's, for the test command to check.
 //
 // usage: node docs/screenshot.js PAGE.html [OUT.png]
 'use strict';
@@ -24,6 +25,11 @@ const { launch } = require('../tests/page-browsers.js');
     await tab.keyboard.press('Enter');
     await tab.waitForFunction(() => /As integer/.test(document.querySelector('[role=status]').textContent),
       { timeout: 30000 });
+    await tab.evaluate(() => {
+      const working = document.querySelector('#panel .working');
+      working.open = true;
+      working.scrollIntoView({ block: 'start' });
+    });
     await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 100))));
     const seen = await tab.evaluate(() => [
       ...Array.from(document.querySelectorAll('.xterm-rows > div'),

@@ -15,7 +15,7 @@ const { launch } = require('./page-browsers.js');
 const {
   openBrowser, closeBrowser,
   recordTerminalOutput, openPage, expectScreen, pause, report, reportOf, paste, integers, wrapped, columnsOf,
-  typeLine, withControl, expectClipboard, phoneWidth, exactDecimal, minus, two, panelShown, fieldsOf, fold,
+  withControl, expectClipboard, phoneWidth, exactDecimal, minus, two, panelShown, fieldsOf, fold,
   chromiumOnly, openPhone, axeViolations, printed, typeAndWait, bitSelector, contrastOfMessage,
   pagePath, engine, prompt, endLine, desktop, phone, nothingAskedFor,
 } = require('./page-check.js');
@@ -133,11 +133,12 @@ test('the accessibility tree: the field is named by the prompt, the status holds
     (node.children || []).map(textOf).join('');
   const focused = find(await tree(), (node) => node.focused);
   assert.deepEqual([focused.role, focused.name], ['textbox', prompt]);
-  // The text boxes: the field, and the panel's for a pattern of bits;
-  // xterm.js's own is not shown.
+  // The text boxes: the field, and the panel's for a pattern of bits and
+  // for the number of a set of exercises; xterm.js's own is not shown.
   const boxes = (node) => (node.role === 'textbox' ? [node.name] : [])
     .concat(...(node.children || []).map(boxes));
-  assert.deepEqual(boxes(await tree()), ['Bits to type: 8 hexadecimal digits (0x or not) or 32 binary digits', prompt]);
+  assert.deepEqual(boxes(await tree()), ['Bits to type: 8 hexadecimal digits (0x or not) or 32 binary digits',
+    'Practice set', prompt]);
   assert.ok(find(await tree(), (node) => node.role === 'main'), 'no main landmark');
   await tab.keyboard.type('0.1');
   await tab.keyboard.press('Enter');
@@ -431,13 +432,18 @@ function spoken(tab) {
 }
 
 test('what a screen reader is given: one minus sign, the U+2212 of the panel, in the status too', async () => {
-  await typeLine('-2.5');
-  await expectScreen(reportOf('-2.5').concat([prompt]));
-  const [status, panel] = await spoken(page);
+  // A tab of its own, in front: one behind the others draws no frame.
+  const tab = await openPage(pagePath, desktop);
+  await expectScreen(['', prompt], tab);
+  await tab.keyboard.type('-2.5');
+  await tab.keyboard.press('Enter');
+  await expectScreen(reportOf('-2.5').concat([prompt]), tab);
+  const [status, panel] = await spoken(tab);
   // -2.5 = -1.25 * 2^1, stored exactly: its exponent's field 128.
   assert.equal(status, ['Number: ' + minus + '2.500000', 'As integer: ' + minus + '1071644672',
     'As hexadecimal = C0200000'].join('\n'));
   assert.ok(!panel.includes('-') && panel.includes(minus + '2.5\n'), panel);
+  await tab.close();
 });
 
 test('the reports before the one on the screen are a list for a screen reader, the latest 4,000', async () => {

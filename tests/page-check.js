@@ -176,6 +176,18 @@ function columnsOf(tab) {
   });
 }
 
+// The status, once it says TEXT; else fails showing what it said.
+async function expectStatus(text, tab = page) {
+  let said;
+  for (let waited = 0; waited < 3000; waited += 20) {
+    said = await tab.evaluate(() => document.querySelector('[role=status]').textContent);
+    if (said === text)
+      return;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  assert.equal(said, text);
+}
+
 // What the status says while the program waits after the report ROWS (as
 // reportOf gives them): the report's lines, each minus sign U+2212, as the
 // panel has it; the prompt names the field.
@@ -408,10 +420,10 @@ function nothingAskedFor() {
 }
 
 module.exports = {
-  openBrowser, closeBrowser, nothingAskedFor, recordTerminalOutput, openPage, screenshot, screenOf, expectScreen, pause, report,
-  reportOf, paste, integers, wrapped, columnsOf, statusOf, typeLine, withControl, copyToClipboard, clipboardText,
-  expectClipboard, phoneWidth, exactDecimal, minus, two, ten, panelShown, fieldsOf,
-  fold, chromiumOnly, openPhone, axeViolations, printed,
-  reportOfBits, typeAndWait, echoed, expectReportOf, centreOf, bitSelector, contrastOfMessage,
-  asksBeforeLeaving, pagePath, engine, prompt, endLine, desktop, phone,
+  openBrowser, closeBrowser, nothingAskedFor, expectStatus, recordTerminalOutput, openPage, screenshot,
+  screenOf, expectScreen, pause, report, reportOf, paste, integers, wrapped, columnsOf, statusOf, typeLine,
+  withControl, copyToClipboard, clipboardText, expectClipboard, phoneWidth, exactDecimal, minus, two, ten,
+  panelShown, fieldsOf, fold, chromiumOnly, openPhone, axeViolations, printed, reportOfBits, typeAndWait,
+  echoed, expectReportOf, centreOf, bitSelector, contrastOfMessage, asksBeforeLeaving, pagePath, engine,
+  prompt, endLine, desktop, phone,
 };

@@ -12,11 +12,14 @@ const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 const bundle = require('../web/bundle.js');
+const { loadModule, hex } = require('./shortest-check.js');
+const { units } = require('./exact-float.js');
 const {
-  openBrowser, closeBrowser, clipboardText, openPage, screenshot, expectScreen, pause, reportOf, paste, integers,
-  wrapped, statusOf, withControl, exactDecimal, minus, two, ten, panelShown, fieldsOf, fold, chromiumOnly, openPhone,
-  axeViolations, printed, reportOfBits, typeAndWait, echoed, expectReportOf, centreOf, bitSelector,
-  contrastOfMessage, asksBeforeLeaving, pagePath, engine, prompt, endLine, desktop, phone, nothingAskedFor,
+  openBrowser, closeBrowser, clipboardText, expectStatus, openPage, screenshot, expectScreen, pause, reportOf,
+  paste, integers, wrapped, statusOf, withControl, exactDecimal, minus, two, ten, panelShown, fieldsOf, fold,
+  chromiumOnly, openPhone, axeViolations, printed, reportOfBits, typeAndWait, echoed, expectReportOf,
+  centreOf, bitSelector, contrastOfMessage, asksBeforeLeaving, pagePath, engine, prompt, endLine, desktop,
+  phone, nothingAskedFor,
 } = require('./page-check.js');
 
 // The engine, and the tab that the cases share.
@@ -1018,6 +1021,59 @@ test('axe-core finds nothing to fault in Step by step, open, in the light and th
     await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
     assert.deepEqual(await axeViolations(tab), []);
   }
+  await tab.close();
+});
+
+// ---------------------------------------------------------------------------
+// Practice: exercises whose answers the program checks.
+
+test('Practice: a set from the address, an answer wrong in one field, its steps, then right; bits decoded', async () => {
+  const { exerciseSet } = await loadModule('practice.js');
+  const tab = await openPage(pagePath + '#practice=42', desktop);
+  await expectScreen(['', prompt], tab);
+  const task = () => tab.evaluate(() => document.querySelector('.practice-task').textContent);
+  const message = () => tab.evaluate(() => document.getElementById('practice-message').textContent);
+  // The same exercises as the page's generator gives under Node.js.
+  assert.equal(exerciseSet(42)[0].store, '-89.625');
+  assert.equal(await task(), 'Exercise 1 of 7, exact in binary: store \u221289.625 in single precision.');
+  // Nothing of the answer before it is given.
+  assert.ok(!(await tab.evaluate(() => document.body.innerText)).includes('C2B34000'));
+  const answer = async (fields) => {
+    for (const [id, value] of fields) {
+      await tab.mouse.click(...await centreOf('#' + id, tab));
+      await tab.evaluate((id) => { document.getElementById(id).value = ''; }, id);
+      await tab.keyboard.type(value);
+    }
+    await tab.mouse.click(...await centreOf('.practice button[type=submit]', tab));
+  };
+  // 89.625 = 1011001.101 = 1.011001101 × 2^6: sign 1, exponent field
+  // 6 + 127 = 133 = 10000101, fraction 01100110100000000000000: C2B34000.
+  // An exponent field one short, 10000100:
+  await answer([['answer-sign', '1'], ['answer-exponent', '10000100'], ['answer-fraction', '01100110100000000000000']]);
+  await expectReportOf(0xC2B34000, tab);
+  await tab.waitForFunction(() => document.getElementById('practice-message').textContent);
+  assert.equal(await message(), 'Not yet: the exponent is wrong. Look again at the exponent field (steps 4 and 5): ' +
+    'where the point moved, and the bias of 127.');
+  await expectStatus(await message(), tab);
+  await tab.mouse.click(...await centreOf('.practice-after button', tab, 'Show the steps'));
+  await tab.waitForFunction(() => document.querySelector('#panel .working').open);
+  await answer([['answer-exponent', '10000101']]);
+  await tab.waitForFunction(() => document.getElementById('practice-message').textContent.startsWith('Right'));
+  assert.equal(await message(), 'Right: \u221289.625 is stored as C2B34000.');
+  // Bits to decode, from a link that changes the address: a wrong value,
+  // then the exact value of the bits, worked out here.
+  const bits = exerciseSet(5, ['decode'])[0].decode;
+  await tab.evaluate(() => { location.hash = '#practice=5&kinds=decode'; });
+  await tab.waitForFunction(() => document.querySelector('.practice-task').textContent.includes('decode') ||
+    document.querySelector('.practice-task').textContent.includes('stand for'));
+  assert.equal(await task(), 'Exercise 1 of 7, bits to decode: what decimal value do the bits ' + hex(bits) +
+    ' stand for?');
+  await answer([['answer-value', '1']]);
+  await tab.waitForFunction(() => document.getElementById('practice-message').textContent);
+  assert.equal(await message(), 'Not yet: the program stores 1 as 3F800000, not ' + hex(bits) + '.');
+  const value = (bits >>> 31 ? '-' : '') + exactDecimal(units(bits & 0x7fffffff), two(149));
+  await answer([['answer-value', value]]);
+  await tab.waitForFunction(() => document.getElementById('practice-message').textContent.startsWith('Right'));
   await tab.close();
 });
 

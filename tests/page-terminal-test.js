@@ -14,11 +14,10 @@ const path = require('node:path');
 const { test, before, after } = require('node:test');
 const { launch } = require('./page-browsers.js');
 const {
-  openBrowser, closeBrowser,
-  recordTerminalOutput, openPage, screenshot, screenOf, expectScreen, pause, report, reportOf, paste,
-  integers, wrapped, columnsOf, statusOf, typeLine, withControl, copyToClipboard, expectClipboard, phoneWidth,
-  chromiumOnly, openPhone, axeViolations, asksBeforeLeaving, pagePath, engine, prompt, endLine, desktop,
-  phone, nothingAskedFor,
+  openBrowser, closeBrowser, expectStatus, recordTerminalOutput, openPage, screenshot, screenOf, expectScreen,
+  pause, report, reportOf, paste, integers, wrapped, columnsOf, statusOf, typeLine, withControl,
+  copyToClipboard, expectClipboard, phoneWidth, chromiumOnly, openPhone, axeViolations, asksBeforeLeaving,
+  pagePath, engine, prompt, endLine, desktop, phone, nothingAskedFor,
 } = require('./page-check.js');
 
 // The engine, and the tab that the cases share.
@@ -27,18 +26,6 @@ before(async () => {
   ({ session, page } = await openBrowser());
 });
 after(closeBrowser);
-
-// The status, once it says TEXT; else fails showing what it said.
-async function expectStatus(text, tab = page) {
-  let said;
-  for (let waited = 0; waited < 3000; waited += 20) {
-    said = await tab.evaluate(() => document.querySelector('[role=status]').textContent);
-    if (said === text)
-      return;
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-  assert.equal(said, text);
-}
 
 // The terminal's rows once the frame is drawn, each without its trailing
 // blanks; the field's text not among them.

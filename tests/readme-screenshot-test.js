@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Runs docs/screenshot.js, which makes the README's screenshot from the
 // real page, into a folder of the build, and checks the text that it saw
-// there: the report of 0.1 and the panel's lines of it. The PNG's bytes
-// differ from machine to machine, and are not looked at.
+// there: the report of 0.1 and the panel's lines of it, Step by step
+// among them. The PNG's bytes differ from machine to machine, and are not
+// looked at.
 //
 // usage: node readme-screenshot-test.js PAGE.html OUT.png
 'use strict';
@@ -33,4 +34,8 @@ assert.equal(after('Error: stored minus typed'), '+0.' + (5n ** 26n).toString().
 const bits = (term, count) => seen.slice(seen.indexOf(term) + 1, seen.indexOf(term) + 1 + count).join('');
 assert.deepEqual([bits('Sign', 1), bits('Exponent', 8), bits('Fraction', 23)], ['0', '01111011', '10011001100110011001101']);
 assert.equal(after('The text of fewest significant digits that is stored as these bits'), '0.1');
+// Step by step, opened: 0.1 doubled gives 0.2, 0.4, 0.8, 1.6 and 1.2, and
+// then 0.2 again: 0.0(0011).
+assert.ok(seen.includes('Step by step: 0.1 stored by hand'), 'Step by step is not shown');
+assert.ok(seen.some((line) => line.includes('In binary it is 0.0(0011)')), 'the repeating block is not shown');
 console.log('docs/screenshot.js saw the report of 0.1 and its panel; the screenshot is ' + out);

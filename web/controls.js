@@ -8,6 +8,7 @@
 // type nothing and say why.
 import { shortest, nextUp, nextDown, exponentStep, patternOf } from './exact.js';
 import { element } from './element.js';
+import { setUpPractice } from './practice-form.js';
 
 const minus = '\u2212';
 let type = null; // hands a line to the program
@@ -85,13 +86,16 @@ function say(text) {
 }
 
 // Types the text, or says why it cannot; FROMBITS, whether it is the text
-// of bits that the panel made.
+// of bits that the panel made. Gives whether it typed it.
 function typeText(text, fromBits = false) {
-  if (state !== 'waiting')
-    return say(state === 'busy' ? 'The program is reading what was handed over: wait for its prompt.'
+  if (state !== 'waiting') {
+    say(state === 'busy' ? 'The program is reading what was handed over: wait for its prompt.'
       : 'The program has ended: press Enter in the terminal to start it again.');
+    return false;
+  }
   say('');
   type(text, fromBits);
+  return true;
 }
 
 // Why the pattern `bits` cannot be typed: a NaN that no text gives.
@@ -200,6 +204,7 @@ export function setUpControls(body, typeLine, lineField) {
   note = element('p', { id: 'panel-note', hidden: true });
   const tools = element('div', { id: 'panel-tools' }, makePatternForm(),
     element('p', { className: 'examples-title', textContent: 'Examples, each typed with a click:' }), makeExamples());
+  setUpPractice(tools, typeText);
   body.before(strip, stepBox, note);
   body.after(tools);
 }

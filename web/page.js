@@ -19,6 +19,7 @@ import { setUpPrinting } from './print.js';
 import { setUpSession, saveSession, copySession } from './session.js';
 import { setUpPanel, showPanel } from './panel.js';
 import { setUpControls, programIs } from './controls.js';
+import { practiceReported } from './practice-form.js';
 import { program, start, typeLine, setUpDriver } from './driver.js';
 import { showReports } from './reports.js';
 import { withoutEscapes } from './escapes.js';
@@ -53,12 +54,14 @@ setUpDriver({
   // panel shows the report and the list the ones before it.
   waiting(heard, reported, fromBits) {
     programIs('waiting');
-    showPanel(heard, reported, fromBits);
+    const bits = showPanel(heard, reported, fromBits);
     showReports();
     const lines = withoutEscapes(heard)
       .split(/\r?\n/).map(function (line) { return line.trim(); })
       .filter(function (line) { return line; });
     announce(lines.slice(0, -1).join('\n'), lines[lines.length - 1]);
+    // An answer that waited for this report is judged, and said last.
+    practiceReported(bits, reported);
   },
   ended(endLine) {
     programIs('ended');

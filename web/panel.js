@@ -127,11 +127,12 @@ export function setUpPanel() {
 }
 
 // Shows the report, of the line LINE; FROMBITS, whether the line is the
-// text of bits that the panel made.
+// text of bits that the panel made. Gives the report's bits, or null
+// where the text holds no report.
 export function showPanel(report, line, fromBits) {
   const bits = bitsOf(report);
   if (bits === null)
-    return;
+    return null;
   const list = document.createElement('dl');
   describe(bits, line).forEach(function (row) {
     const item = document.createElement('div'), term = document.createElement('dt');
@@ -158,4 +159,5 @@ export function showPanel(report, line, fromBits) {
     shown.push(working);
   showBits(bits);
   body.replaceChildren(...shown);
+  return bits;
 }
