@@ -1011,8 +1011,8 @@ test('Step by step printed on A4 and on Letter: every step, black on white, fold
   }
 });
 
-test('axe-core finds nothing to fault in Step by step, open, in the light and the dark scheme', { skip: engine === 'webkit' }, async () => {
-  const tab = await openPage(pagePath, desktop);
+test('axe-core finds nothing to fault in Step by step, open, and Practice, in the light and the dark scheme', { skip: engine === 'webkit' }, async () => {
+  const tab = await openPage(pagePath + '#practice=42', desktop);
   await expectScreen(['', prompt], tab);
   await typeAndWait('0.1', 0x3DCCCCCD, tab);
   await tab.evaluate(() => { document.querySelector('#panel .working').open = true; });
@@ -1075,6 +1075,27 @@ test('Practice: a set from the address, an answer wrong in one field, its steps,
   await answer([['answer-value', value]]);
   await tab.waitForFunction(() => document.getElementById('practice-message').textContent.startsWith('Right'));
   await tab.close();
+});
+
+test('Step by step and Practice at 320 px and at 200 %: every row wraps, nothing scrolls sideways', async () => {
+  for (const viewport of [{ ...phone, width: 320, height: 640 }, { width: 500, height: 600, deviceScaleFactor: 2 }]) {
+    const tab = await openPage(pagePath + '#practice=3', viewport);
+    await expectScreen((columns) => wrapped(['', prompt], columns), tab);
+    // 990 digits of a seventh: the longest rows a step has.
+    await typeAndWait('0.' + '142857'.repeat(165), 0x3E124925, tab);
+    await tab.evaluate(() => {
+      document.getElementById('panel').open = true;
+      document.querySelector('#panel .working').open = true;
+    });
+    const wide = await tab.evaluate(() => [document.documentElement.scrollWidth, innerWidth,
+      ...Array.from(document.querySelectorAll('#panel .working li, .practising'), (part) =>
+        part.scrollWidth - part.clientWidth)]);
+    assert.ok(wide[0] <= wide[1], viewport.width + ' px: the page is ' + wide[0] + ' px wide');
+    assert.ok(wide.slice(2).every((over) => over <= 1), viewport.width + ' px: a part overflows: ' + wide.slice(2));
+    await tab.evaluate(() => document.querySelector('#panel .working ol').scrollIntoView());
+    await screenshot(tab, 'float-inspector-steps-' + viewport.width);
+    await tab.close();
+  }
 });
 
 nothingAskedFor();

@@ -16,7 +16,8 @@ const endLine = '[float-inspector has ended: press Enter to start it again]';
 let tell = null;
 
 // The terminal's output, batched: what is written between two frames goes
-// to xterm.js as one write. Its callback comes once xterm.js has taken it.
+// to xterm.js as one write. What waits for it is called once xterm.js has
+// parsed it, and every write before it.
 let output = [], frame = 0, afterOutput = [];
 export function show(text) {
   output.push(text);
@@ -46,9 +47,9 @@ export let program = null; // the run of the program, or null once it has ended
 
 export function start() {
   const run = {
-    queue: [],    // { text, fromBits } handed over and not yet read, read forward from
-    head: 0,      // queue[head] at at: lines, a line's start (Ctrl-D), or
-    at: 0,        // an empty one, the end of input
+    queue: [],    // what was handed over and not yet read, each { text,
+    head: 0,      // fromBits }, read forward from queue[head] at at: lines, a
+    at: 0,        // line's start (Ctrl-D), or an empty one, the end of input
     rest: null,   // the bytes of a line that did not fit the last read
     reader: null, // the read that waits: { room, give }
     slice: 0,     // until when the program may run on before the page draws
