@@ -13,7 +13,7 @@ const path = require('node:path');
 const { test, before, after } = require('node:test');
 const { launch } = require('./page-browsers.js');
 const {
-  openBrowser, closeBrowser,
+  openBrowser, closeBrowser, colouredPixels,
   recordTerminalOutput, openPage, expectScreen, pause, report, reportOf, paste, integers, wrapped, columnsOf,
   withControl, expectClipboard, phoneWidth, exactDecimal, minus, two, panelShown, fieldsOf, fold,
   chromiumOnly, openPhone, axeViolations, printed, typeAndWait, bitSelector, contrastOfMessage,
@@ -523,13 +523,7 @@ test('printed on A4 and on Letter: the reports on the screen and the whole panel
       for (const line of reportOf('-0.1').concat([prompt + ' 12.5'], Object.keys(rows), Object.values(rows)))
         assert.ok(squeeze(text).includes(squeeze(line)), format + ': not printed: ' + line);
       // Grey at most: black text on white, with no colour.
-      for (const [width, height, rgb] of sheets) {
-        let coloured = 0;
-        for (let i = 0; i < width * height * 3; i += 3)
-          if (Math.max(rgb[i], rgb[i + 1], rgb[i + 2]) - Math.min(rgb[i], rgb[i + 1], rgb[i + 2]) > 16)
-            coloured++;
-        assert.equal(coloured, 0, format + ': pixels in colour');
-      }
+      assert.equal(colouredPixels(sheets), 0, format + ': pixels in colour');
     }
     // Printed, the panel is folded again as it was.
     assert.equal(await tab.evaluate(() => document.getElementById('panel').open), false);

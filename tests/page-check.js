@@ -324,6 +324,17 @@ async function printed(tab, format) {
   }
 }
 
+// The pixels in colour on printed SHEETS (as printed gives them): more
+// than grey, where black text on white has none.
+function colouredPixels(sheets) {
+  let coloured = 0;
+  for (const [width, height, rgb] of sheets)
+    for (let i = 0; i < width * height * 3; i += 3)
+      if (Math.max(rgb[i], rgb[i + 1], rgb[i + 2]) - Math.min(rgb[i], rgb[i + 1], rgb[i + 2]) > 16)
+        coloured++;
+  return coloured;
+}
+
 // The report of the bits, worked out here: the value to six places, ties
 // to even as printf rounds, its integer and its field.
 function reportOfBits(bits) {
@@ -420,7 +431,7 @@ function nothingAskedFor() {
 }
 
 module.exports = {
-  openBrowser, closeBrowser, nothingAskedFor, expectStatus, recordTerminalOutput, openPage, screenshot,
+  openBrowser, closeBrowser, nothingAskedFor, colouredPixels, expectStatus, recordTerminalOutput, openPage, screenshot,
   screenOf, expectScreen, pause, report, reportOf, paste, integers, wrapped, columnsOf, statusOf, typeLine,
   withControl, copyToClipboard, clipboardText, expectClipboard, phoneWidth, exactDecimal, minus, two, ten,
   panelShown, fieldsOf, fold, chromiumOnly, openPhone, axeViolations, printed, reportOfBits, typeAndWait,

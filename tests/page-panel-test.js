@@ -15,7 +15,7 @@ const bundle = require('../web/bundle.js');
 const { loadModule, hex } = require('./shortest-check.js');
 const { units } = require('./exact-float.js');
 const {
-  openBrowser, closeBrowser, clipboardText, expectStatus, openPage, screenshot, expectScreen, pause, reportOf,
+  openBrowser, closeBrowser, colouredPixels, clipboardText, expectStatus, openPage, screenshot, expectScreen, pause, reportOf,
   paste, integers, wrapped, statusOf, withControl, exactDecimal, minus, two, ten, panelShown, fieldsOf, fold,
   chromiumOnly, openPhone, axeViolations, printed, reportOfBits, typeAndWait, echoed, expectReportOf,
   centreOf, bitSelector, contrastOfMessage, asksBeforeLeaving, pagePath, engine, prompt, endLine, desktop,
@@ -997,13 +997,7 @@ test('Step by step printed on A4 and on Letter: every step, black on white, fold
       for (const part of steps.flat())
         assert.ok(squeeze(text).includes(squeeze(part)), format + ': not printed whole: ' + part);
       assert.ok(!text.includes('Copy steps'), format + ': the button printed');
-      for (const [width, height, rgb] of sheets) {
-        let coloured = 0;
-        for (let i = 0; i < width * height * 3; i += 3)
-          if (Math.max(rgb[i], rgb[i + 1], rgb[i + 2]) - Math.min(rgb[i], rgb[i + 1], rgb[i + 2]) > 16)
-            coloured++;
-        assert.equal(coloured, 0, format + ': pixels in colour');
-      }
+      assert.equal(colouredPixels(sheets), 0, format + ': pixels in colour');
     }
     assert.equal(await tab.evaluate(() => document.querySelector('#panel .working').open), false);
   } finally {

@@ -14,7 +14,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
-const { loadModule: load, bitsRead, hex } = require('./shortest-check.js');
+const { loadModule: load, bitsRead, hex, random } = require('./shortest-check.js');
 const { nearestBits } = require('./exact-float.js');
 
 const command = process.argv.slice(2);
@@ -30,14 +30,6 @@ const parts = ['0', '1', '5', '9', '00', '19', '.', '..', '-', '+', 'e', 'E', 'e
   'NaN', 'nan(', '(', ')', '_', ',', 'z', ' ', ' ', '\t', '\v', '\f', '\0'];
 const marker = { line: '2.75', bits: 0x40300000 };
 
-// A generator of its own, seeded, the same lines on every run.
-function random(seed) {
-  let state = seed >>> 0;
-  return (n) => {
-    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-    return state % n;
-  };
-}
 
 function randomLine(pick) {
   let line = '';

@@ -47,4 +47,14 @@ function hex(bits) {
   return (bits >>> 0).toString(16).toUpperCase().padStart(8, '0');
 }
 
-module.exports = { loadModule, loadShortest, bitsRead, hex };
+// A generator of its own, seeded, the same numbers on every run: pick(n)
+// gives a whole number from 0 to n - 1.
+function random(seed) {
+  let state = seed >>> 0;
+  return (n) => {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    return state % n;
+  };
+}
+
+module.exports = { loadModule, loadShortest, bitsRead, hex, random };

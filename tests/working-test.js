@@ -8,7 +8,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
-const { loadModule, bitsRead, hex } = require('./shortest-check.js');
+const { loadModule, bitsRead, hex, random } = require('./shortest-check.js');
 
 const command = process.argv.slice(2);
 
@@ -118,14 +118,6 @@ test('the way back from bits to their value', async () => {
   }
 });
 
-// A generator of its own, seeded, the same texts on every run.
-function random(seed) {
-  let state = seed >>> 0;
-  return (n) => {
-    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-    return state % n;
-  };
-}
 
 // Decimals of up to 60 digits and exponents across the whole range and
 // past it, and hexadecimal floats of up to 12 digits.

@@ -6,7 +6,7 @@
 // next comes from the program's own report. The program must be waiting
 // for the person: while it reads a paste, and once it has ended, they
 // type nothing and say why.
-import { shortest, nextUp, nextDown, exponentStep, patternOf } from './exact.js';
+import { shortest, nextUp, nextDown, exponentStep, patternOf, hexDigits as hex } from './exact.js';
 import { element } from './element.js';
 import { setUpPractice } from './practice-form.js';
 
@@ -17,7 +17,6 @@ let status = null; // the page's one live region
 let shown = null; // the bits of the report the panel shows
 let state = 'waiting'; // the program's: 'waiting', 'busy' or 'ended'
 const fieldOf = (bit) => bit === 31 ? 'sign' : bit >= 23 ? 'exponent' : 'fraction';
-const hex = (bits) => (bits >>> 0).toString(16).toUpperCase().padStart(8, '0');
 
 // A button of the panel takes no focus from a click or a tap. After a
 // click the keyboard is where the person types next, `where()` (the

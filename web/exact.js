@@ -211,6 +211,9 @@ export function placementOf(n, den, negative) {
 
 const minus = '\u2212';
 
+// The bits as eight hexadecimal digits.
+export const hexDigits = (bits) => (bits >>> 0).toString(16).toUpperCase().padStart(8, '0');
+
 // n / 10^places as a plain decimal, every digit of it, a negative one with
 // U+2212.
 export function decimal(n, places) {

@@ -7,10 +7,9 @@
 // those bits. A teacher gives a class one set by its address,
 // #practice=42, or #practice=42&kinds=tie,subnormal.
 import { exerciseSet, setOfAddress, kinds, kindNames, answerBits, checkStore } from './practice.js';
-import { shortest } from './exact.js';
+import { shortest, hexDigits as hex } from './exact.js';
 import { element } from './element.js';
 
-const hex = (bits) => (bits >>> 0).toString(16).toUpperCase().padStart(8, '0');
 const minus = (text) => text.split('-').join('\u2212');
 
 let typeText = null; // types a line at the prompt, as the panel's controls do

@@ -10,13 +10,12 @@
 // 'fraction' for bits and '' for other text; rows, the working as a table
 // (each row a list of cells), or null; and the lines after the table, if
 // any. The last step's `bits` are the pattern.
-import { placementOf, magnitude, exactValue, decimal } from './exact.js';
+import { placementOf, magnitude, exactValue, decimal, hexDigits as hex } from './exact.js';
 
 const minus = '\u2212';
 const signed = (k) => (k < 0 ? minus + -k : String(k));
 const bitLength = (n) => (n === 0n ? 0 : n.toString(2).length);
 const shownRows = 12; // rows of a working shown; the rest are said in a line
-const hex = (bits) => (bits >>> 0).toString(16).toUpperCase().padStart(8, '0');
 
 // A long decimal shortened to its first and last digits.
 function short(text) {
