@@ -3,8 +3,9 @@
 // three fields, what each field means, the exact value stored, the gaps to
 // its neighbours and the error of the conversion. Its figures come from the
 // report's bits alone, worked out with BigInt, with no floating point.
-// It is handed each report once the program waits for the person; the
-// strip of bits and the controls are controls.js's.
+// It is handed each report once the program waits for the person. The
+// strip of bits and the controls are controls.js's, the number line
+// number-line.js's and Step by step step-by-step.js's.
 import { readLine, typedNumber, whyNoError } from './reading.js';
 import { magnitude, shortest, decimal, power, exactValue, storingError } from './exact.js';
 import { showBits } from './controls.js';

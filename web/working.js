@@ -10,7 +10,7 @@
 // 'fraction' for bits and '' for other text; rows, the working as a table
 // (each row a list of cells), or null; and the lines after the table, if
 // any. The last step's `bits` are the pattern.
-import { placementOf, magnitude, exactValue, decimal, hexDigits as hex } from './exact.js';
+import { placementOf, exactValue, decimal, hexDigits as hex } from './exact.js';
 
 const minus = '\u2212';
 const signed = (k) => (k < 0 ? minus + -k : String(k));
@@ -66,7 +66,7 @@ function fractionStep(fn, places, needed) {
   const den = 10n ** BigInt(places);
   const title = 'The fraction in binary';
   if (fn === 0n)
-    return { title, lines: ['There is no fraction: the number is a whole one.'], rows: null, bits: '' };
+    return { title, lines: ['There is no fraction: the number is a whole one.'], rows: null };
   if (needed === 0)
     return { title, lines: ['The bits that the rounding needs are all in the whole part. The fraction, ' +
       short(tenths(fn, places)) + ', is not 0: it makes a bit cut off after them 1.'], rows: null };
@@ -300,7 +300,6 @@ export function stepsBack(bits) {
     lines: [(s ? minus : '') + decimal(units * 5n ** 23n, 23) + ' \u00d7 2^' + signed(power) + ' = ' +
       exactValue(bits) + ', exactly.'],
     rows: null,
-    value: magnitude(bits & 0x7fffffff),
   });
   return steps;
 }
