@@ -1075,17 +1075,21 @@ test('Step by step and Practice at 320 px and at 200 %: every row wraps, nothing
   for (const viewport of [{ ...phone, width: 320, height: 640 }, { width: 500, height: 600, deviceScaleFactor: 2 }]) {
     const tab = await openPage(pagePath + '#practice=3', viewport);
     await expectScreen((columns) => wrapped(['', prompt], columns), tab);
-    // 990 digits of a seventh: the longest rows a step has.
-    await typeAndWait('0.' + '142857'.repeat(165), 0x3E124925, tab);
-    await tab.evaluate(() => {
-      document.getElementById('panel').open = true;
-      document.querySelector('#panel .working').open = true;
-    });
-    const wide = await tab.evaluate(() => [document.documentElement.scrollWidth, innerWidth,
-      ...Array.from(document.querySelectorAll('#panel .working li, .practising'), (part) =>
-        part.scrollWidth - part.clientWidth)]);
-    assert.ok(wide[0] <= wide[1], viewport.width + ' px: the page is ' + wide[0] + ' px wide');
-    assert.ok(wide.slice(2).every((over) => over <= 1), viewport.width + ' px: a part overflows: ' + wide.slice(2));
+    // 990 digits of a seventh, the longest decimals; 1e39, whose whole part
+    // is 130 binary digits, the longest row of bits.
+    for (const [typed, bits] of [['0.' + '142857'.repeat(165), 0x3E124925], ['1e39', 0x7F800000]]) {
+      await typeAndWait(typed, bits, tab);
+      await tab.evaluate(() => {
+        document.getElementById('panel').open = true;
+        document.querySelector('#panel .working').open = true;
+      });
+      const wide = await tab.evaluate(() => [document.documentElement.scrollWidth, innerWidth,
+        ...Array.from(document.querySelectorAll('#panel .working li, .practising'), (part) =>
+          part.scrollWidth - part.clientWidth)]);
+      const what = viewport.width + ' px, ' + typed.slice(0, 12);
+      assert.ok(wide[0] <= wide[1], what + ': the page is ' + wide[0] + ' px wide');
+      assert.ok(wide.slice(2).every((over) => over <= 1), what + ': a part overflows: ' + wide.slice(2));
+    }
     await tab.evaluate(() => document.querySelector('#panel .working ol').scrollIntoView());
     await screenshot(tab, 'float-inspector-steps-' + viewport.width);
     await tab.close();
