@@ -211,6 +211,9 @@ export function placementOf(n, den, negative) {
 
 const minus = '\u2212';
 
+// A whole number with U+2212 for its minus, as the panel writes it.
+export const signed = (k) => (k < 0 ? minus + -k : String(k));
+
 // The bits as eight hexadecimal digits.
 export const hexDigits = (bits) => (bits >>> 0).toString(16).toUpperCase().padStart(8, '0');
 
@@ -237,7 +240,7 @@ function scaled(n) {
 // A gap, n / 2^149 with n a power of two, as 2^k = its decimal.
 export function power(n) {
   const k = n.toString(2).length - 1 - 149;
-  return '2^' + (k < 0 ? minus + -k : k) + ' = ' + scaled(n);
+  return '2^' + signed(k) + ' = ' + scaled(n);
 }
 
 // The exact value of the bits `bits` (not a NaN), every digit of it.

@@ -6,8 +6,8 @@
 // It is handed each report once the program waits for the person. The
 // strip of bits and the controls are controls.js's, the number line
 // number-line.js's and Step by step step-by-step.js's.
-import { readLine, typedNumber, whyNoError } from './reading.js';
-import { magnitude, shortest, decimal, power, exactValue, storingError } from './exact.js';
+import { readLine, typedNumber, typedHexadecimal, whyNoError } from './reading.js';
+import { magnitude, shortest, decimal, power, exactValue, storingError, signed } from './exact.js';
 import { showBits } from './controls.js';
 import { numberLine } from './number-line.js';
 import { stepByStep } from './step-by-step.js';
@@ -31,7 +31,7 @@ export function describe(bits, line) {
   } else {
     kind = 'normal';
     const k = e - 127;
-    exponent = '2^(' + e + ' ' + minus + ' 127) = 2^' + (k < 0 ? minus + -k : k);
+    exponent = '2^(' + e + ' ' + minus + ' 127) = 2^' + signed(k);
     significand = '1.' + fbits;
   }
   const rows = [
@@ -144,8 +144,8 @@ export function showPanel(report, line, fromBits) {
     item.append(term, description);
     list.append(item);
   });
-  const typed = typedNumber(line);
-  const drawn = typed && numberLine(typed, String(line).trim(), bits);
+  const typed = typedNumber(line), text = String(line).trim();
+  const drawn = typed && numberLine(typed, text, bits);
   const shown = [list], read = readLine(line);
   if (bits === 0 && read.unread !== null) {
     const note = document.createElement('p');
@@ -155,7 +155,7 @@ export function showPanel(report, line, fromBits) {
   }
   if (drawn)
     shown.push(drawn);
-  const working = stepByStep(line, bits, fromBits);
+  const working = stepByStep(typed || typedHexadecimal(line), text, bits, fromBits);
   if (working)
     shown.push(working);
   showBits(bits);

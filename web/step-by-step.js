@@ -3,7 +3,6 @@
 // as an ordered list, which a screen reader reads in order, folded until
 // it is asked for and kept open once it has been; Copy steps gives it as
 // plain text, and printing opens it (print.js).
-import { typedNumber, typedHexadecimal } from './reading.js';
 import { stepsToStore, stepsBack, stepsAsText } from './working.js';
 import { element } from './element.js';
 import { copy } from './clipboard.js';
@@ -31,13 +30,12 @@ function itemOf(step) {
   return item;
 }
 
-// The working of the report of BITS, of the line LINE: from the number the
-// line holds alone to its bits; or, where the line is the text of bits
-// that the panel made (FROMBITS), from the bits back to their value. Null
-// where there is none to show, as for a NaN or a line of words.
-export function stepByStep(line, bits, fromBits) {
-  const text = String(line).trim();
-  const typed = typedNumber(line) || typedHexadecimal(line);
+// The working of the report of BITS, of the line TEXT: from the number the
+// line holds alone, TYPED as typedNumber or typedHexadecimal gives it, to
+// its bits; or, where the line is the text of bits that the panel made
+// (FROMBITS), from the bits back to their value. Null where there is none
+// to show, as for a NaN or a line of words.
+export function stepByStep(typed, text, bits, fromBits) {
   const nan = (bits & 0x7f800000) === 0x7f800000 && (bits & 0x7fffff) !== 0;
   let steps, title;
   if (fromBits && !nan) {

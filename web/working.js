@@ -10,10 +10,9 @@
 // 'fraction' for bits and '' for other text; rows, the working as a table
 // (each row a list of cells), or null; and the lines after the table, if
 // any. The last step's `bits` are the pattern.
-import { placementOf, exactValue, decimal, hexDigits as hex } from './exact.js';
+import { placementOf, exactValue, decimal, hexDigits as hex, signed } from './exact.js';
 
 const minus = '\u2212';
-const signed = (k) => (k < 0 ? minus + -k : String(k));
 const bitLength = (n) => (n === 0n ? 0 : n.toString(2).length);
 const shownRows = 12; // rows of a working shown; the rest are said in a line
 
@@ -21,9 +20,6 @@ const shownRows = 12; // rows of a working shown; the rest are said in a line
 function short(text) {
   return text.length > 30 ? text.slice(0, 18) + '\u2026' + text.slice(-8) : text;
 }
-
-// n / 10^places as a decimal.
-const tenths = (n, places) => decimal(n, places);
 
 // The whole part W in binary: repeated division by 2, or for a long one
 // the powers of two it is made of.
@@ -69,7 +65,7 @@ function fractionStep(fn, places, needed) {
     return { title, lines: ['There is no fraction: the number is a whole one.'], rows: null };
   if (needed === 0)
     return { title, lines: ['The bits that the rounding needs are all in the whole part. The fraction, ' +
-      short(tenths(fn, places)) + ', is not 0: it makes a bit cut off after them 1.'], rows: null };
+      short(decimal(fn, places)) + ', is not 0: it makes a bit cut off after them 1.'], rows: null };
   const rows = [], seen = new Map();
   let bits = '', repeat = -1, f = fn;
   while (bits.length < needed && f !== 0n) {
@@ -80,11 +76,11 @@ function fractionStep(fn, places, needed) {
     seen.set(f, bits.length);
     const twice = 2n * f, bit = twice >= den ? 1 : 0;
     if (rows.length < shownRows)
-      rows.push([short(tenths(f, places)) + ' \u00d7 2', short(tenths(twice, places)), 'bit ' + bit]);
+      rows.push([short(decimal(f, places)) + ' \u00d7 2', short(decimal(twice, places)), 'bit ' + bit]);
     bits += bit;
     f = twice - BigInt(bit) * den;
   }
-  const lines = ['The fraction, ' + short(tenths(fn, places)) + ', by repeated doubling; the whole part of each ' +
+  const lines = ['The fraction, ' + short(decimal(fn, places)) + ', by repeated doubling; the whole part of each ' +
     'product, 0 or 1, is the next bit, and the rest is doubled again:'];
   const after = [];
   if (bits.length > shownRows)
@@ -93,7 +89,7 @@ function fractionStep(fn, places, needed) {
   if (f === 0n)
     after.push('The doubling ends: the fraction is 0.' + ones(bits) + ' in binary, exactly.');
   else if (repeat >= 0)
-    after.push('The fraction ' + short(tenths(f, places)) + ' has come back: the bits repeat without end. In binary ' +
+    after.push('The fraction ' + short(decimal(f, places)) + ' has come back: the bits repeat without end. In binary ' +
       'it is 0.' + ones(bits.slice(0, repeat)) + '(' + bits.slice(repeat) + ')' + ', the block in brackets repeating.');
   else
     after.push('That is as far as the rounding needs: 0.' + ones(bits) + '\u2026 in binary, and more bits after it.');
